@@ -1,0 +1,108 @@
+// braidor-cli [--home DIR] [--product N] COMMAND [ARGS...]
+
+#include <algorithm>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "command.h"
+#include "common/text.h"
+
+#ifndef BRAIDOR_PRODUCT_CODE
+#define BRAIDOR_PRODUCT_CODE 9
+#endif
+
+namespace braidor::cli {
+namespace {
+
+std::vector<Command>& command_table() {
+    static std::vector<Command> table;
+    return table;
+}
+
+void print_help(std::ostream& out) {
+    out << "usage: braidor-cli [--home DIR] [--product N] COMMAND [ARGS...]\n"
+           "  --home DIR    program folder (default: the folder of this program)\n"
+           "  --product N   product code (default: "
+        << BRAIDOR_PRODUCT_CODE << ")\ncommands:\n";
+    std::vector<Command> sorted = command_table();
+    std::sort(sorted.begin(), sorted.end(),
+              [](const Command& a, const Command& b) { return a.name < b.name; });
+    for (const Command& command : sorted)
+        out << "  " << command.name << (command.usage.empty() ? "" : " ") << command.usage
+            << "\n      " << command.summary << "\n";
+}
+
+std::filesystem::path executable_folder(const char* argv0) {
+    std::error_code ec;
+    std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) self = std::filesystem::absolute(argv0, ec);
+    return self.parent_path();
+}
+
+}  // namespace
+
+CommandRegistration::CommandRegistration(Command command) {
+    command_table().push_back(std::move(command));
+}
+
+const std::vector<Command>& commands() { return command_table(); }
+
+int usage_error(CliContext& ctx, const std::string& name) {
+    for (const Command& command : command_table())
+        if (command.name == name)
+            ctx.err << "usage: braidor-cli [--home DIR] [--product N] " << name
+                    << (command.usage.empty() ? "" : " ") << command.usage << "\n";
+    return kExitUsage;
+}
+
+}  // namespace braidor::cli
+
+int main(int argc, char** argv) {
+    using namespace braidor::cli;
+    std::vector<std::string> words(argv + 1, argv + argc);
+    std::filesystem::path home = executable_folder(argv[0]);
+    int product_code = BRAIDOR_PRODUCT_CODE;
+
+    std::size_t i = 0;
+    for (; i < words.size(); ++i) {
+        const std::string& word = words[i];
+        if (word == "--help" || word == "-h") {
+            print_help(std::cout);
+            return kExitOk;
+        }
+        if (word != "--home" && word != "--product") break;
+        if (i + 1 >= words.size()) {
+            std::cerr << "braidor-cli: " << word << " needs a value\n";
+            return kExitUsage;
+        }
+        const std::string& value = words[++i];
+        if (word == "--home") {
+            home = value;
+        } else {
+            const auto code = braidor::parse_decimal(value);
+            if (!code || *code < 0 || *code > 100000) {
+                std::cerr << "braidor-cli: --product takes a product code, not \"" << value << "\"\n";
+                return kExitUsage;
+            }
+            product_code = static_cast<int>(*code);
+        }
+    }
+    if (i >= words.size()) {
+        print_help(std::cerr);
+        return kExitUsage;
+    }
+    const std::string name = words[i];
+    const auto& table = commands();
+    const auto found = std::find_if(table.begin(), table.end(),
+                                    [&](const Command& c) { return c.name == name; });
+    if (found == table.end()) {
+        std::cerr << "braidor-cli: unknown command \"" << name << "\"\n";
+        print_help(std::cerr);
+        return kExitUsage;
+    }
+    CliContext ctx{home, product_code, {words.begin() + static_cast<long>(i) + 1, words.end()},
+                   std::cout, std::cerr, std::cin};
+    return found->run(ctx);
+}

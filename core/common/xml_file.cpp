@@ -1,0 +1,45 @@
+#include "common/xml_file.h"
+
+#include <sstream>
+#include <system_error>
+
+#include "common/atomic_file.h"
+
+namespace braidor {
+
+XmlLoad load_xml_file(const std::filesystem::path& path, pugi::xml_document& doc) {
+    doc.reset();
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return {XmlLoadState::missing, {}};
+    const pugi::xml_parse_result parsed = doc.load_file(path.c_str(), pugi::parse_default);
+    if (parsed.status == pugi::status_file_not_found || parsed.status == pugi::status_io_error) {
+        doc.reset();
+        return {XmlLoadState::missing, {}};
+    }
+    if (!parsed) {
+        doc.reset();
+        std::ostringstream message;
+        message << path.filename().string() << ": " << parsed.description() << " at offset "
+                << parsed.offset;
+        return {XmlLoadState::malformed, message.str()};
+    }
+    return {XmlLoadState::ok, {}};
+}
+
+pugi::xml_node document_root(const pugi::xml_document& doc) {
+    for (pugi::xml_node node : doc.children())
+        if (node.type() == pugi::node_element) return node;
+    return {};
+}
+
+Status save_xml_file(const pugi::xml_document& doc, const std::filesystem::path& path) {
+    std::ostringstream out;
+    doc.save(out, "  ", pugi::format_default | pugi::format_no_declaration, pugi::encoding_utf8);
+    return write_file_atomically(path, out.str());
+}
+
+std::string child_text(pugi::xml_node parent, const char* name) {
+    return parent.child(name).text().as_string();
+}
+
+}  // namespace braidor

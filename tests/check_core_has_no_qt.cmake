@@ -1,0 +1,13 @@
+# Fails when a source file under the core includes a Qt header.
+file(GLOB_RECURSE files "${CORE_DIR}/*.h" "${CORE_DIR}/*.cpp" "${CORE_DIR}/*.inc")
+set(offenders)
+foreach(file IN LISTS files)
+  file(STRINGS "${file}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"](Q[A-Za-z]|qt)")
+  if(lines)
+    list(APPEND offenders "${file}")
+  endif()
+endforeach()
+if(offenders)
+  message(FATAL_ERROR "Qt headers included in the core: ${offenders}")
+endif()
+message(STATUS "core includes no Qt header")
