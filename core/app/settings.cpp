@@ -1,0 +1,62 @@
+#include "app/settings.h"
+
+#include <pugixml.hpp>
+
+#include "common/xml_file.h"
+
+namespace braidor::app {
+namespace {
+
+// One row per stored item: group element, value element, and the member.
+struct TextItem {
+    const char* group;
+    const char* name;
+    std::string Settings::*member;
+};
+struct FlagItem {
+    const char* name;
+    bool Settings::*member;
+};
+
+constexpr TextItem kTextItems[] = {
+    {"lastproj", "projectname", &Settings::project_name},
+    {"lastipadd", "ipaddress", &Settings::ip_address},
+    {"lastlang", "language", &Settings::language},
+};
+constexpr const char* kFlagGroup = "lastinternet";
+constexpr FlagItem kFlagItems[] = {
+    {"enable_internet", &Settings::enable_internet},
+    {"enable_update", &Settings::enable_update},
+    {"enable_jump_field_tables", &Settings::enable_jump_field_tables},
+    {"Double_Click_Auto_Size", &Settings::double_click_auto_size},
+};
+
+}  // namespace
+
+Settings read_settings(const std::filesystem::path& file) {
+    Settings settings;
+    pugi::xml_document doc;
+    if (load_xml_file(file, doc).state != XmlLoadState::ok) return settings;
+    const pugi::xml_node root = document_root(doc);
+    for (const TextItem& item : kTextItems) {
+        const pugi::xml_node value = root.child(item.group).child(item.name);
+        if (value) settings.*item.member = value.text().as_string();
+    }
+    const pugi::xml_node flags = root.child(kFlagGroup);
+    for (const FlagItem& item : kFlagItems)
+        settings.*item.member = std::string_view(flags.child(item.name).text().as_string()) == "1";
+    return settings;
+}
+
+Status save_settings(const Settings& settings, const std::filesystem::path& file) {
+    pugi::xml_document doc;
+    pugi::xml_node root = doc.append_child("Conf_Settings");
+    for (const TextItem& item : kTextItems)
+        root.append_child(item.group).append_child(item.name).text().set((settings.*item.member).c_str());
+    pugi::xml_node flags = root.append_child(kFlagGroup);
+    for (const FlagItem& item : kFlagItems)
+        flags.append_child(item.name).text().set(settings.*item.member ? "1" : "0");
+    return save_xml_file(doc, file);
+}
+
+}  // namespace braidor::app

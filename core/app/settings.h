@@ -1,0 +1,31 @@
+#pragma once
+// The settings file Braidor.xml in the program folder: last configuration,
+// last IP address, language and the four option flags.
+
+#include <filesystem>
+#include <string>
+
+#include "common/result.h"
+
+namespace braidor::app {
+
+struct Settings {
+    std::string project_name;               // empty: no configuration
+    std::string ip_address = "192.168.2.205";
+    std::string language = "English";
+    bool enable_internet = false;
+    bool enable_update = false;
+    bool enable_jump_field_tables = false;
+    bool double_click_auto_size = false;
+
+    bool operator==(const Settings&) const = default;
+};
+
+// Reads the settings file; every missing or unreadable item takes its
+// default by itself, and a missing or damaged file gives all defaults.
+Settings read_settings(const std::filesystem::path& file);
+
+// Save_Setting: writes the whole file through a temporary file.
+Status save_settings(const Settings& settings, const std::filesystem::path& file);
+
+}  // namespace braidor::app
