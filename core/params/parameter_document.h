@@ -1,0 +1,35 @@
+#pragma once
+// Raw access to a project's parameter file ParGen.xml: root Par_Gen, one child
+// element per key, the key's value as element text. Used by the parameter
+// model and by the compiler's parameter readers, which apply their own
+// defaults and conversions to the texts.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include <pugixml.hpp>
+
+#include "common/xml_file.h"
+
+namespace braidor::params {
+
+inline constexpr const char* kParameterRoot = "Par_Gen";
+
+class ParameterDocument {
+public:
+    // Loads the file: missing, malformed (with the parser's message) or ok.
+    XmlLoad load(const std::filesystem::path& file);
+
+    bool loaded() const { return static_cast<bool>(root_); }
+    // The text of key as stored, or nothing when the key is absent. The root is
+    // the document element, whatever declaration or comments precede it.
+    std::optional<std::string> text(const char* key) const;
+    pugi::xml_node root() const { return root_; }
+
+private:
+    pugi::xml_document doc_;
+    pugi::xml_node root_;
+};
+
+}  // namespace braidor::params
