@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/variant.h"
 #include "command.h"
 #include "common/text.h"
 
@@ -82,7 +83,7 @@ int main(int argc, char** argv) {
             home = value;
         } else {
             const auto code = braidor::parse_decimal(value);
-            if (!code || *code < 0 || *code > 100000) {
+            if (!code || !braidor::app::is_known_product_code(static_cast<int>(*code))) {
                 std::cerr << "braidor-cli: --product takes a product code, not \"" << value << "\"\n";
                 return kExitUsage;
             }

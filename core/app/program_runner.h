@@ -1,0 +1,32 @@
+#pragma once
+// Starting an external program (the updater) with a parameter string and
+// awaiting its end for a bounded time (Start_Program).
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+
+namespace braidor::app {
+
+enum class ProgramRun {
+    finished,     // the program ended within the time
+    timed_out,    // still running when the time ran out; the caller goes on
+    not_started,  // the program could not be started
+};
+
+class ProgramRunner {
+public:
+    virtual ~ProgramRunner() = default;
+    // Starts program with the parameter string (split as a shell would) and
+    // waits for its end, polling every 10 ms, at most `limit`.
+    virtual ProgramRun start_and_await(const std::filesystem::path& program,
+                                       const std::string& parameters, bool hidden,
+                                       std::chrono::milliseconds limit) = 0;
+};
+
+inline constexpr std::chrono::milliseconds kProgramWaitLimit{150000};
+
+// The runner of this platform.
+ProgramRunner& system_program_runner();
+
+}  // namespace braidor::app

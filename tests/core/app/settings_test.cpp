@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include "app/settings.h"
+#include "support/test_support.h"
+
+namespace braidor::app {
+namespace {
+
+TEST(Settings, MissingOrDamagedFileGivesDefaults) {
+    test::ScratchDir dir;
+    const Settings defaults;
+    EXPECT_EQ(read_settings(dir / "Braidor.xml"), defaults);
+    EXPECT_EQ(defaults.ip_address, "192.168.2.205");
+    EXPECT_EQ(defaults.language, "English");
+    test::write_file(dir / "Braidor.xml", "<Conf_Settings><lastproj>");
+    EXPECT_EQ(read_settings(dir / "Braidor.xml"), defaults);
+}
+
+TEST(Settings, RoundTripKeepsEveryItem) {
+    test::ScratchDir dir;
+    Settings s;
+    s.project_name = "Plant & 1";
+    s.ip_address = "10.0.0.7";
+    s.language = "Italiano";
+    s.enable_internet = true;
+    s.double_click_auto_size = true;
+    ASSERT_TRUE(save_settings(s, dir / "Braidor.xml"));
+    EXPECT_EQ(read_settings(dir / "Braidor.xml"), s);
+    const std::string text = test::read_file(dir / "Braidor.xml");
+    EXPECT_NE(text.find("<Conf_Settings>"), std::string::npos);
+    EXPECT_LT(text.find("<lastproj>"), text.find("<lastipadd>"));
+    EXPECT_LT(text.find("<lastlang>"), text.find("<lastinternet>"));
+}
+
+TEST(Settings, EachItemTakesItsDefaultByItself) {
+    test::ScratchDir dir;
+    test::write_file(dir / "Braidor.xml",
+                     "<?xml version=\"1.0\"?><!-- kept by hand --><Conf_Settings>"
+                     "<lastlang><language>Italiano</language></lastlang>"
+                     "<lastinternet><enable_internet>1</enable_internet>"
+                     "<enable_jump_field_tables>yes</enable_jump_field_tables></lastinternet>"
+                     "</Conf_Settings>");
+    const Settings s = read_settings(dir / "Braidor.xml");
+    EXPECT_EQ(s.language, "Italiano");
+    EXPECT_EQ(s.ip_address, "192.168.2.205");
+    EXPECT_EQ(s.project_name, "");
+    EXPECT_TRUE(s.enable_internet);
+    EXPECT_FALSE(s.enable_update);             // absent: the update check stays off
+    EXPECT_FALSE(s.enable_jump_field_tables);  // only "1" sets a flag
+}
+
+TEST(Settings, SaveReplacesTheFileWhole) {
+    test::ScratchDir dir;
+    test::write_file(dir / "Braidor.xml", std::string(10000, 'x'));
+    ASSERT_TRUE(save_settings(Settings{}, dir / "Braidor.xml"));
+    EXPECT_EQ(read_settings(dir / "Braidor.xml"), Settings{});
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        EXPECT_EQ(entry.path().filename(), "Braidor.xml");  // no temporary left behind
+}
+
+TEST(Settings, UnwritableFolderIsReported) {
+    test::ScratchDir dir;
+    EXPECT_FALSE(save_settings(Settings{}, dir / "missing" / "Braidor.xml"));
+}
+
+}  // namespace
+}  // namespace braidor::app
