@@ -1,0 +1,60 @@
+#pragma once
+// Values of data records: raw numbers from the data bytes by data coding,
+// scaling by powers of ten, and the texts the user sees (numbers and the
+// date and time formats G, F, J and I).
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace braidor::mbus {
+
+using Bytes = std::span<const std::uint8_t>;
+
+// Data codings (DIF bits 0..3) with a meaning of their own.
+inline constexpr int kCodingNone = 0;
+inline constexpr int kCodingReal = 5;
+inline constexpr int kCodingSelection = 8;
+inline constexpr int kCodingVariable = 13;
+inline constexpr int kCodingSpecial = 15;
+
+// Number of data bytes of a fixed-length coding; nullopt for coding 13,
+// whose length comes from its length byte (see variable_length).
+std::optional<int> fixed_data_length(int coding);
+
+// Number of data bytes announced by the length byte of variable-length
+// data; nullopt for the reserved length bytes FBh..FFh.
+std::optional<int> variable_length(std::uint8_t lvar);
+
+bool is_bcd_coding(int coding);
+
+// BCD digits, least significant byte first, two digits a byte with the low
+// nibble first. With sign_nibble, a most significant byte of F0h or more is
+// negative and only its low nibble counts.
+std::int64_t bcd_value(Bytes data, bool sign_nibble);
+
+// The raw number of a record's data, or nullopt when the coding carries none
+// (coding 0, variable-length data other than BCD of up to nine bytes).
+// lvar is only read for coding 13.
+std::optional<double> raw_value(int coding, std::uint8_t lvar, Bytes data);
+
+// value * 10^exponent, dividing for negative exponents so that 12345 and
+// -3 give exactly the double nearest to 12.345.
+double scale_by_power_of_ten(double value, int exponent);
+
+// The shortest general form with up to 15 significant digits, with the
+// given decimal separator in place of ".".
+std::string number_text(double value, std::string_view decimal_separator);
+
+// Date and time text of a time point by data coding: 2 type G (date),
+// 4 type F (date and time), 3 type J (time), 6 type I (weekday, date and
+// time); nullopt for other codings or too few bytes.
+std::optional<std::string> date_time_text(int coding, Bytes data);
+
+// Bytes as hexadecimal text, two digits each, in the given order.
+std::string hex_text(Bytes data);
+std::string hex_text_most_significant_first(Bytes data);
+
+}  // namespace braidor::mbus
