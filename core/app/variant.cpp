@@ -184,6 +184,11 @@ bool Variant::shows_step(Step step) const {
     return false;
 }
 
+std::string Variant::product_page_address() const {
+    if (!known() || private_label()) return {};
+    return "https://" + std::string(kMakerWebAddress) + "/products?frompg=" + std::string(software_code);
+}
+
 Variant variant_for(int product_code) {
     for (const Variant& v : kVariants)
         if (v.product_code == product_code) return v;

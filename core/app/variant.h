@@ -80,7 +80,13 @@ struct Variant {
     // The step column: rows 1 and 2 are the same for every variant.
     std::vector<StepRow> step_rows() const;
     bool shows_step(Step step) const;
+    // The maker's product page, carrying frompg = software code; empty for
+    // private-label variants and product codes outside the table.
+    std::string product_page_address() const;
 };
+
+// The maker's web address that the main window's product link shows.
+inline constexpr std::string_view kMakerWebAddress = "www.quorvane.com";
 
 // The variant of a product code; a code outside the table gives a variant
 // with that code and empty identity strings.

@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QToolButton>
+#include <set>
+
+#include "app/main_window.h"
+#include "app/settings.h"
+#include "support/test_support.h"
+#include "ui/ui_test_support.h"
+
+namespace braidor::ui {
+namespace {
+namespace fs = std::filesystem;
+using test::child;
+
+struct MainWindowFixture : ::testing::Test {
+    MainWindowFixture() { test::test_application(); }
+    test::ScratchDir home;
+};
+
+std::set<std::string> visible_step_buttons(TFBraidoreFirmWare& window) {
+    std::set<std::string> names;
+    for (QPushButton* b : window.findChildren<QPushButton*>(QString(), Qt::FindDirectChildrenOnly))
+        if (!b->isHidden()) names.insert(b->objectName().toStdString());
+    return names;
+}
+
+int visible_step_labels(TFBraidoreFirmWare& window) {
+    int shown = 0;
+    for (int k = 1; k <= 10; ++k)
+        shown += child<QLabel>(&window, ("L_Step_" + std::to_string(k)).c_str())->isHidden() ? 0 : 1;
+    return shown;
+}
+
+TEST_F(MainWindowFixture, StepColumnOfTheReferenceAndLargestVariants) {
+    struct Case {
+        int product_code;
+        int steps;
+        int height;
+        std::set<std::string> buttons;
+    };
+    const Case cases[] = {
+        {9, 4, 396, {"Btn_New", "Btn_Open", "Btn_Prm_Gen", "Btn_PROFINET_XML", "Btn_CreateBin"}},
+        {33, 10, 660,
+         {"Btn_New", "Btn_Open", "Btn_Prm_Gen", "Btn_SDO_Server_CANopen", "Btn_SDO_Client_CANopen",
+          "Btn_PDO_CANopen", "Btn_NodeGuard_CANopen", "Btn_ReStart_Devices_CANopen", "Btn_SNMP_Trap",
+          "Btn_SNMP_MIB", "Btn_CANopen_EDS", "Btn_CreateBin"}},
+        {2004, 3, 352, {"Btn_Open", "Btn_Prm_Gen", "Btn_CreateBin"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.product_code);
+        app::Session session(c.product_code, home.path());
+        TFBraidoreFirmWare window(session);
+        window.show();
+        EXPECT_EQ(window.size(), QSize(694, c.height));
+        EXPECT_EQ(visible_step_labels(window), c.steps);
+        EXPECT_EQ(visible_step_buttons(window), c.buttons);
+    }
+    app::Session session(9, home.path());
+    TFBraidoreFirmWare window(session);
+    EXPECT_EQ(window.windowTitle(), "Quorvane - Braidor TK-3130 - PROFINET / Serial ");
+    EXPECT_EQ(child<QPushButton>(&window, "Btn_Prm_Gen")->text(), "Set Communication");
+    EXPECT_EQ(child<QLabel>(&window, "L_Name_Conf")->text(), "None Configuration Opened ");
+    EXPECT_EQ(child<QLabel>(&window, "L_SW_Code")->text(), "TK-3130");
+    EXPECT_EQ(child<QLabel>(&window, "L_Quorvane")->pos(), QPoint(565, 260));
+}
+
+TEST_F(MainWindowFixture, StepsNeedAnOpenConfiguration) {
+    app::Session session(9, home.path());
+    TFBraidoreFirmWare window(session);
+    window.show();
+    bool opened = false;
+    window.set_step_action(app::Step::PrmGen, [&] { opened = true; });
+    test::MessageSeen message;
+    test::answer_next_message(message);
+    child<QPushButton>(&window, "Btn_Prm_Gen")->click();
+    EXPECT_EQ(message.text, "Error! Project not Valid");
+    EXPECT_FALSE(opened);
+
+    ASSERT_TRUE(session.create_configuration("Plant1"));
+    child<QPushButton>(&window, "Btn_Prm_Gen")->click();
+    EXPECT_TRUE(opened);
+}
+
+TEST_F(MainWindowFixture, NewConfigurationWindowChecksTheNameAndOpensTheProject) {
+    app::Session session(9, home.path());
+    TFBraidoreFirmWare window(session);
+    window.show();
+    test::MessageSeen message;
+    bool stayed_open = false;
+    test::on_next_modal([&](QWidget* dialog) {
+        ASSERT_EQ(dialog->objectName(), "TFNew_Project");
+        EXPECT_EQ(dialog->windowTitle(), "Create New Configuration");
+        test::answer_next_message(message);
+        child<QPushButton>(dialog, "Btn_OK")->click();  // empty name
+        stayed_open = dialog->isVisible();
+        child<QLineEdit>(dialog, "E_Name")->setText("Plant1");
+        child<QPushButton>(dialog, "Btn_OK")->click();
+    });
+    child<QPushButton>(&window, "Btn_New")->click();
+    EXPECT_EQ(message.text, "Error! Name Project is not valid");
+    EXPECT_TRUE(stayed_open);
+    EXPECT_TRUE(fs::is_directory(home / "PROJECTS" / "Plant1" / "bin"));
+    EXPECT_EQ(child<QLabel>(&window, "L_Name_Conf")->text(), "Opened Configuration of the Converter : ");
+    EXPECT_EQ(child<QLabel>(&window, "L_Name_Conf_L2")->text(), "Plant1");
+
+    window.close();  // the close box saves like the Close button
+    EXPECT_EQ(app::read_settings(home / "Braidor.xml").project_name, "Plant1");
+}
+
+TEST_F(MainWindowFixture, OpenListsFoldersAndPreselectsTheActiveOneWithoutCase) {
+    fs::create_directories(home / "PROJECTS" / "Alpha");
+    fs::create_directories(home / "PROJECTS" / "PLANT1");
+    test::write_file(home / "PROJECTS" / "loose.xml", "<x/>");
+    app::Settings settings;
+    settings.project_name = "PLANT1";
+    ASSERT_TRUE(app::save_settings(settings, home / "Braidor.xml"));
+    app::Session session(9, home.path());
+    session.activate("plant1");  // as typed elsewhere, another letter case
+    TFBraidoreFirmWare window(session);
+    window.show();
+    QStringList listed;
+    QString selected;
+    test::on_next_modal([&](QWidget* dialog) {
+        auto* list = child<QListWidget>(dialog, "LB_Conf");
+        for (int i = 0; i < list->count(); ++i) listed << list->item(i)->text();
+        selected = list->currentItem()->text();
+        list->setCurrentRow(listed.indexOf("Alpha"));
+        child<QPushButton>(dialog, "Btn_OK")->click();
+    });
+    child<QPushButton>(&window, "Btn_Open")->click();
+    listed.sort();
+    EXPECT_EQ(listed, QStringList({"Alpha", "PLANT1"}));
+    EXPECT_EQ(selected, "PLANT1");
+    EXPECT_EQ(session.configuration_name(), "Alpha");
+    EXPECT_EQ(child<QLabel>(&window, "L_Name_Conf_L2")->text(), "Alpha");
+}
+
+TEST_F(MainWindowFixture, CloseButtonSavesTheSettings) {
+    app::Session session(2004, home.path());
+    TFBraidoreFirmWare window(session);
+    window.show();
+    session.settings().ip_address = "10.1.2.3";
+    child<QToolButton>(&window, "Btn_Close")->click();
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(app::read_settings(home / "Braidor.xml").ip_address, "10.1.2.3");
+}
+
+TEST_F(MainWindowFixture, SnmpStepsOfProduct18FollowTheMapType) {
+    fs::create_directories(home / "PROJECTS" / "P");
+    app::Session session(18, home.path());
+    session.activate("P");
+    const auto parameters = home / "PROJECTS" / "P" / "ParGen.xml";
+    auto enabled = [&](TFBraidoreFirmWare& w) {
+        return child<QPushButton>(&w, "Btn_SNMP_Trap")->isEnabled() &&
+               child<QPushButton>(&w, "Btn_SNMP_MIB")->isEnabled();
+    };
+    {
+        TFBraidoreFirmWare window(session);
+        window.show();
+        EXPECT_TRUE(enabled(window));  // no parameter file
+    }
+    test::write_file(parameters, "<Par_Gen><SNMP_MapType>0</SNMP_MapType></Par_Gen>");
+    TFBraidoreFirmWare window(session);
+    window.show();
+    EXPECT_FALSE(enabled(window));
+    window.set_step_action(app::Step::PrmGen, [&] {
+        test::write_file(parameters, "<Par_Gen><SNMP_MapType>1</SNMP_MapType></Par_Gen>");
+    });
+    child<QPushButton>(&window, "Btn_Prm_Gen")->click();
+    EXPECT_TRUE(enabled(window));
+}
+
+}  // namespace
+}  // namespace braidor::ui

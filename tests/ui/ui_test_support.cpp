@@ -1,0 +1,56 @@
+#include "ui/ui_test_support.h"
+
+#include <QAbstractButton>
+#include <QPushButton>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QTimer>
+#include <cstdlib>
+#include <memory>
+
+namespace braidor::test {
+
+QApplication& test_application() {
+    static int argc = 1;
+    static char name[] = "braidor-tests";
+    static char* argv[] = {name, nullptr};
+    if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // Never destroyed: Qt's objects must not outlive their application at exit.
+    static QApplication* application = new QApplication(argc, argv);
+    return *application;
+}
+
+void on_next_modal(std::function<void(QWidget*)> action) {
+    QWidget* const before = QApplication::activeModalWidget();
+    auto* timer = new QTimer(&test_application());
+    auto pending = std::make_shared<std::function<void(QWidget*)>>(std::move(action));
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, before, pending] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal == nullptr || modal == before || !modal->isVisible()) return;
+        timer->stop();
+        timer->deleteLater();
+        (*pending)(modal);
+    });
+    timer->start(5);
+}
+
+void answer_next_message(MessageSeen& seen, const QString& button) {
+    on_next_modal([&seen, button](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        if (box == nullptr) return;
+        seen.text = box->text().toStdString();
+        seen.seen = true;
+        QAbstractButton* target = box->defaultButton();
+        for (QAbstractButton* b : box->buttons())
+            if (!button.isEmpty() && b->text().remove('&') == button) target = b;
+        if (target == nullptr && !box->buttons().isEmpty()) target = box->buttons().front();
+        target->click();
+    });
+}
+
+bool render_to_png(QWidget* widget, const std::string& file) {
+    widget->ensurePolished();
+    return widget->grab().save(QString::fromStdString(file), "PNG");
+}
+
+}  // namespace braidor::test

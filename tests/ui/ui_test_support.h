@@ -1,0 +1,36 @@
+#pragma once
+// Helpers for window tests: an application object, answering modal windows
+// and finding controls by name.
+
+#include <QApplication>
+#include <QWidget>
+#include <functional>
+#include <string>
+
+namespace braidor::test {
+
+// The one QApplication of the test process (offscreen platform by default).
+QApplication& test_application();
+
+// Runs action on the next modal window that opens (a message box or a
+// dialog), once, from inside its own event loop.
+void on_next_modal(std::function<void(QWidget*)> action);
+
+// The text of a message box, and a click on its default button (OK or No).
+struct MessageSeen {
+    std::string text;
+    bool seen = false;
+};
+// Records the next message box's text and closes it with the given button
+// text ("OK", "Yes", "No"; empty: the default button).
+void answer_next_message(MessageSeen& seen, const QString& button = {});
+
+template <class T>
+T* child(QWidget* parent, const char* name) {
+    return parent->findChild<T*>(QString::fromLatin1(name));
+}
+
+// What a widget shows, for a look: grabs it to a PNG file.
+bool render_to_png(QWidget* widget, const std::string& file);
+
+}  // namespace braidor::test

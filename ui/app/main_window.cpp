@@ -1,0 +1,232 @@
+#include "app/main_window.h"
+
+#include <QCloseEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QTimer>
+#include <QToolButton>
+
+#include "app/about_dialog.h"
+#include "app/main_layout.h"
+#include "app/messages.h"
+#include "app/new_project_dialog.h"
+#include "app/open_conf_dialog.h"
+#include "app/qt_text.h"
+#include "app/snmp_buttons.h"
+#include "app/window_look.h"
+
+namespace braidor::ui {
+namespace {
+
+constexpr const char* kProjectNotValid = "Error! Project not Valid";
+constexpr const char* kStepButtonStyle =
+    "QPushButton { background: rgb(236, 234, 220); border: 1px solid rgb(190, 186, 160); }"
+    "QPushButton:hover { background: rgb(255, 236, 170); }"
+    "QPushButton:disabled { color: rgb(160, 160, 160); }";
+
+QToolButton* image_button(QWidget* parent, const char* name, int left, QStyle::StandardPixmap icon) {
+    auto* button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setGeometry(left, 8, 50, 50);
+    button->setIcon(parent->style()->standardIcon(icon));
+    button->setIconSize(QSize(32, 32));
+    button->setAutoRaise(true);
+    return button;
+}
+
+}  // namespace
+
+TFBraidoreFirmWare::TFBraidoreFirmWare(app::Session& session, QWidget* parent)
+    : QWidget(parent), session_(session) {
+    setObjectName("TFBraidoreFirmWare");
+    setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    build_header();
+    build_steps();
+    setWindowTitle(qs(session_.variant().window_title()));
+    Timer_Update_ = new QTimer(this);
+    Timer_Update_->setObjectName("Timer_Update");
+    Timer_Update_->setInterval(60000);
+    new_project_ = new TFNew_Project(session_, this);
+    open_conf_ = new TFOpenConf(session_, this);
+    Set_Lang();
+}
+
+TFBraidoreFirmWare::~TFBraidoreFirmWare() = default;
+
+void TFBraidoreFirmWare::build_header() {
+    const app::Variant& variant = session_.variant();
+    L_SW_Code_ = add_software_code_label(this, variant.software_code);
+    L_SW_Desc_ = add_label(this, "L_SW_Desc", 16, 42);
+    QFont bold = L_SW_Desc_->font();
+    bold.setBold(true);
+    L_SW_Desc_->setFont(bold);
+    L_SW_Desc_->setText(qs(variant.description));
+    L_SW_Desc_->adjustSize();
+    L_Begin_ = add_label(this, "L_Begin", 16, 84);
+
+    auto* frame = new QFrame(this);
+    frame->setObjectName("Shape2");
+    frame->setGeometry(80, 70, 348, 36);
+    frame->setFrameShape(QFrame::Box);
+    L_Name_Conf_ = add_label(this, "L_Name_Conf", 87, 75);
+    L_Name_Conf_L2_ = add_label(this, "L_Name_Conf_L2", 87, 88);
+
+    Btn_Info_ = image_button(this, "Btn_Info", 516, QStyle::SP_MessageBoxInformation);
+    Btn_Opz_ = image_button(this, "Btn_Opz", 574, QStyle::SP_FileDialogDetailedView);
+    Btn_Close_ = image_button(this, "Btn_Close", 632, QStyle::SP_DialogCloseButton);
+    for (QToolButton* button : {Btn_Info_, Btn_Opz_, Btn_Close_})
+        connect(button, &QToolButton::clicked, this, [this, button] { Btn_SNMP_MIB_Click(button); });
+
+    LL_Update_ = add_label(this, "LL_Update", 208, 19);
+    LL_Update_->setOpenExternalLinks(true);
+    LL_Update_->hide();
+}
+
+void TFBraidoreFirmWare::build_steps() {
+    const app::MainWindowLayout layout = app::main_window_layout(session_.variant());
+    for (int row = 0; row < app::MainWindowLayout::kStepRows; ++row) {
+        const app::Placement& at = layout.step_labels[row];
+        const QByteArray name = "L_Step_" + QByteArray::number(row + 1);
+        L_Step_[row] = add_label(this, name.constData(), at.left, at.top);
+        L_Step_[row]->setText(QStringLiteral("Step %1").arg(row + 1));
+        L_Step_[row]->setVisible(at.visible);
+    }
+    for (const app::StepPlacement& placed : layout.buttons) {
+        const app::StepInfo& info = app::step_info(placed.step);
+        auto* button = new QPushButton(this);
+        button->setObjectName(qs(info.control));
+        const bool narrow = placed.step == app::Step::ScanDecode;
+        button->setGeometry(placed.at.left, placed.at.top, narrow ? 166 : 170, 36);
+        button->setFlat(true);
+        button->setStyleSheet(kStepButtonStyle);
+        button->setCursor(Qt::PointingHandCursor);
+        if (info.caption_text < 0) button->setText(qs(info.fixed_caption));
+        button->setVisible(placed.at.visible);
+        connect(button, &QPushButton::clicked, this, [this, button] { Btn_SNMP_MIB_Click(button); });
+        step_buttons_[placed.step] = button;
+    }
+    L_Quorvane_ = add_label(this, "L_Quorvane", layout.product_link.left, layout.product_link.top);
+    L_Quorvane_->setText(QStringLiteral("<a href=\"page\">%1</a>").arg(qs(app::kMakerWebAddress)));
+    L_Quorvane_->adjustSize();
+    L_Quorvane_->setVisible(layout.product_link.visible);
+    connect(L_Quorvane_, &QLabel::linkActivated, this, [this] { open_product_page(session_.variant()); });
+
+    auto* separator = new QFrame(this);
+    separator->setObjectName("Shape1");
+    separator->setFrameShape(QFrame::HLine);
+    separator->setGeometry(layout.separator.left, layout.separator.top, layout.separator_width, 1);
+    apply_window_look(this, layout.client_width, layout.client_height);
+}
+
+QPushButton* TFBraidoreFirmWare::step_button(app::Step step) const {
+    const auto found = step_buttons_.find(step);
+    return found == step_buttons_.end() ? nullptr : found->second;
+}
+
+void TFBraidoreFirmWare::set_step_action(app::Step step, std::function<void()> action) {
+    step_actions_[step] = std::move(action);
+}
+
+void TFBraidoreFirmWare::Set_Lang() {
+    const app::UiTextTable& t = session_.texts();
+    L_Begin_->setText(qs(t[0]));
+    L_Begin_->adjustSize();
+    for (int row = 0; row < 8; ++row) {
+        L_Step_[row]->setText(qs(t[row + 1]));
+        L_Step_[row]->adjustSize();
+    }
+    Btn_Info_->setToolTip(qs(t[12]));
+    Btn_Opz_->setToolTip(qs(t[13]));
+    Btn_Close_->setToolTip(qs(t[14]));
+    for (const auto& [step, button] : step_buttons_) {
+        const app::StepInfo& info = app::step_info(step);
+        if (info.caption_text >= 0) button->setText(qs(app::caption_text(t[info.caption_text])));
+    }
+    show_configuration();
+    new_project_->Set_Lang();
+    open_conf_->Set_Lang();
+}
+
+void TFBraidoreFirmWare::show_configuration() {
+    const app::UiTextTable& t = session_.texts();
+    if (session_.has_configuration()) {
+        L_Name_Conf_->setText(qs(t[11]));
+        L_Name_Conf_L2_->setText(qs(session_.configuration_name()));
+    } else {
+        L_Name_Conf_->setText(qs(t[9]));
+        L_Name_Conf_L2_->setText(qs(t[10]));
+    }
+    L_Name_Conf_->adjustSize();
+    L_Name_Conf_L2_->adjustSize();
+}
+
+void TFBraidoreFirmWare::Btn_SNMP_MIB_Click(QObject* sender) {
+    if (sender == Btn_Info_) {
+        TFAbout(session_.variant(), this).exec();
+        return;
+    }
+    if (sender == Btn_Opz_) return;  // the options window comes with its own step
+    if (sender == Btn_Close_) {
+        close();
+        return;
+    }
+    for (const auto& [step, button] : step_buttons_) {
+        if (button != sender) continue;
+        if (step == app::Step::New) return Create_New_Project();
+        if (step == app::Step::Open) return Open_Project();
+        if (app::step_info(step).needs_configuration && !session_.has_configuration()) {
+            show_error(this, kProjectNotValid);
+            return;
+        }
+        const auto action = step_actions_.find(step);
+        if (action != step_actions_.end() && action->second) action->second();
+        if (step == app::Step::PrmGen) refresh_snmp_steps();
+        return;
+    }
+}
+
+void TFBraidoreFirmWare::Create_New_Project() {
+    if (new_project_->exec() == QDialog::Accepted) show_configuration();
+}
+
+void TFBraidoreFirmWare::Open_Project() {
+    if (open_conf_->exec() != QDialog::Accepted) return;
+    session_.activate(open_conf_->choice());
+    show_configuration();
+}
+
+int TFBraidoreFirmWare::Select_Type() {
+    const int type = app::select_type(session_.product_code(), session_.files().parameter_file());
+    refresh_snmp_steps();
+    return type;
+}
+
+void TFBraidoreFirmWare::Select_Map_SNMP() { refresh_snmp_steps(); }
+
+void TFBraidoreFirmWare::refresh_snmp_steps() {
+    const int code = session_.product_code();
+    if (!app::snmp_steps_follow_parameters(code)) return;
+    const bool enabled = app::snmp_steps_enabled(code, session_.files().parameter_file());
+    step_button(app::Step::SnmpTrap)->setEnabled(enabled);
+    step_button(app::Step::SnmpMib)->setEnabled(enabled);
+}
+
+void TFBraidoreFirmWare::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    refresh_snmp_steps();
+}
+
+void TFBraidoreFirmWare::FormClose() {
+    const Status saved = session_.save_settings();
+    if (!saved) show_error(this, saved.message());
+}
+
+void TFBraidoreFirmWare::closeEvent(QCloseEvent* event) {
+    FormClose();
+    QWidget::closeEvent(event);
+}
+
+}  // namespace braidor::ui

@@ -1,0 +1,71 @@
+#pragma once
+// TFBraidoreFirmWare: the main window with the variant's step column.
+
+#include <QWidget>
+#include <functional>
+#include <map>
+
+#include "app/session.h"
+#include "app/variant.h"
+
+class QLabel;
+class QPushButton;
+class QTimer;
+class QToolButton;
+
+namespace braidor::ui {
+
+class TFNew_Project;
+class TFOpenConf;
+
+class TFBraidoreFirmWare : public QWidget {
+    Q_OBJECT
+public:
+    explicit TFBraidoreFirmWare(app::Session& session, QWidget* parent = nullptr);
+    ~TFBraidoreFirmWare() override;
+
+    app::Session& session() { return session_; }
+    QPushButton* step_button(app::Step step) const;
+
+    // What a step button opens once its window exists; steps without an
+    // action do nothing yet.
+    void set_step_action(app::Step step, std::function<void()> action);
+
+    void Set_Lang();
+    int Select_Type();
+    void Select_Map_SNMP();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void build_header();
+    void build_steps();
+    void Btn_SNMP_MIB_Click(QObject* sender);
+    void Create_New_Project();
+    void Open_Project();
+    void show_configuration();
+    void refresh_snmp_steps();
+    void FormClose();
+
+    app::Session& session_;
+    std::map<app::Step, QPushButton*> step_buttons_;
+    std::map<app::Step, std::function<void()>> step_actions_;
+    QLabel* L_SW_Code_ = nullptr;
+    QLabel* L_SW_Desc_ = nullptr;
+    QLabel* L_Begin_ = nullptr;
+    QLabel* L_Name_Conf_ = nullptr;
+    QLabel* L_Name_Conf_L2_ = nullptr;
+    QLabel* LL_Update_ = nullptr;
+    QLabel* L_Quorvane_ = nullptr;
+    QLabel* L_Step_[10] = {};
+    QToolButton* Btn_Info_ = nullptr;
+    QToolButton* Btn_Opz_ = nullptr;
+    QToolButton* Btn_Close_ = nullptr;
+    QTimer* Timer_Update_ = nullptr;
+    TFNew_Project* new_project_ = nullptr;
+    TFOpenConf* open_conf_ = nullptr;
+};
+
+}  // namespace braidor::ui

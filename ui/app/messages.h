@@ -1,0 +1,15 @@
+#pragma once
+// Modal message boxes as the windows show them: error icon with OK,
+// warning or confirmation with Yes/No.
+
+#include <string>
+
+class QWidget;
+
+namespace braidor::ui {
+
+void show_error(QWidget* parent, const std::string& text);
+void show_information(QWidget* parent, const std::string& text);
+bool ask_yes_no(QWidget* parent, const std::string& text, bool warning = false);
+
+}  // namespace braidor::ui
