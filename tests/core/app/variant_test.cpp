@@ -113,7 +113,7 @@ TEST(SnmpSteps, FollowTheParameterFile) {
 TEST(ProgramRunner, AwaitsTheProgramForABoundedTime) {
     test::ScratchDir dir;
     const auto script = dir / "updater.sh";
-    test::write_file(script, "#!/bin/sh\necho \"$@\" > \"$(dirname \"$0\")/args.txt\"\n[ \"$1\" = wait ] && sleep 5\nexit 0\n");
+    test::write_file(script, "#!/bin/sh\nexec >/dev/null 2>&1\necho \"$@\" > \"$(dirname \"$0\")/args.txt\"\n[ \"$1\" = wait ] && sleep 2\nexit 0\n");
     std::filesystem::permissions(script, std::filesystem::perms::owner_all);
     ProgramRunner& runner = system_program_runner();
     using std::chrono::milliseconds;
