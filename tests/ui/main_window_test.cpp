@@ -175,5 +175,47 @@ TEST_F(MainWindowFixture, SnmpStepsOfProduct18FollowTheMapType) {
     EXPECT_TRUE(enabled(window));
 }
 
+TEST_F(MainWindowFixture, TextsComeFromTheLanguageInUse) {
+    fs::create_directories(home / "LANGUAGE");
+    test::write_file(home / "LANGUAGE" / "Italiano.lng",
+                     "STR0019 = Imposta Comunicazione\nSTR0009 = \xC2\xB6Nessuna configurazione \xC2\xB6\n"
+                     "STR0038 = Nuova Configurazione\n");
+    app::Settings settings;
+    settings.language = "Italiano";
+    ASSERT_TRUE(app::save_settings(settings, home / "Braidor.xml"));
+    app::Session session(9, home.path());
+    TFBraidoreFirmWare window(session);
+    EXPECT_EQ(child<QPushButton>(&window, "Btn_Prm_Gen")->text(), "Imposta Comunicazione");
+    EXPECT_EQ(child<QLabel>(&window, "L_Name_Conf")->text(), "Nessuna configurazione ");
+    EXPECT_EQ(child<QWidget>(&window, "TFNew_Project")->windowTitle(), "Nuova Configurazione");
+    EXPECT_EQ(child<QPushButton>(&window, "Btn_NodeGuard_CANopen")->text(), "Set Node Guarding");
+}
+
+TEST_F(MainWindowFixture, AboutWindowOfMakerAndPrivateLabel) {
+    struct Case {
+        int product_code;
+        const char* document;
+        bool link;
+    };
+    for (const Case& c : {Case{9, "Document Code : DM-3130", true}, Case{2004, "Document Code : ", false}}) {
+        app::Session session(c.product_code, home.path());
+        TFBraidoreFirmWare window(session);
+        window.show();
+        QString document;
+        bool link_shown = true;
+        QSize size;
+        test::on_next_modal([&](QWidget* about) {
+            size = about->size();
+            document = child<QLabel>(about, "L_Doc_Code")->text();
+            link_shown = !child<QLabel>(about, "L_Web")->isHidden();
+            child<QPushButton>(about, "Btn_OK")->click();
+        });
+        child<QToolButton>(&window, "Btn_Info")->click();
+        EXPECT_EQ(size, QSize(406, 148));
+        EXPECT_EQ(document.toStdString(), c.document);
+        EXPECT_EQ(link_shown, c.link);
+    }
+}
+
 }  // namespace
 }  // namespace braidor::ui

@@ -146,6 +146,10 @@ void TFBraidoreFirmWare::Set_Lang() {
         if (info.caption_text >= 0) button->setText(qs(app::caption_text(t[info.caption_text])));
     }
     show_configuration();
+}
+
+void TFBraidoreFirmWare::Change_Language() {
+    Set_Lang();
     new_project_->Set_Lang();
     open_conf_->Set_Lang();
 }

@@ -32,6 +32,8 @@ public:
     void set_step_action(app::Step step, std::function<void()> action);
 
     void Set_Lang();
+    // Applies the UI text table again to every window, after a language change.
+    void Change_Language();
     int Select_Type();
     void Select_Map_SNMP();
 
