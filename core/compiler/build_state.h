@@ -1,0 +1,30 @@
+#pragma once
+// What one compile works on: the product code, the parameter file, the
+// parameter records, the loaded table files and what the readers found for
+// the sections (SNMP map type, M-Bus trailer). Created fresh for every
+// compile, so nothing of an earlier compile survives into a later one.
+
+#include <optional>
+
+#include "compiler/mbus_trailer.h"
+#include "compiler/parameter_records.h"
+#include "compiler/parameter_source.h"
+#include "compiler/table_documents.h"
+
+namespace braidor::compiler {
+
+struct BuildState {
+    explicit BuildState(int code) : product_code(code), records(code) {}
+
+    int product_code;
+    ParameterSource parameters;
+    ParameterRecords records;
+    TableDocuments tables;
+    // The SNMP trap tables come from SNMP_Trap.xml (else they stay empty and
+    // fixed maps apply).
+    bool snmp_map_variable = false;
+    // Present when the parameter file exists (M-Bus variants only).
+    std::optional<MBusTrailer> mbus_trailer;
+};
+
+}  // namespace braidor::compiler

@@ -1,0 +1,63 @@
+#pragma once
+// A growable byte image and the one little-endian writer that every bank file
+// byte goes through: unsigned numbers of 1, 2 or 4 bytes, IPv4 addresses in
+// reading order and zero-filled text fields of one byte per character.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace braidor::compiler {
+
+using Ipv4 = std::array<std::uint8_t, 4>;
+
+class ByteBuffer {
+public:
+    ByteBuffer() = default;
+    explicit ByteBuffer(std::size_t size, std::uint8_t fill = 0) : bytes_(size, fill) {}
+
+    std::size_t size() const { return bytes_.size(); }
+    bool empty() const { return bytes_.empty(); }
+    std::span<const std::uint8_t> bytes() const { return bytes_; }
+    std::uint8_t operator[](std::size_t offset) const { return bytes_[offset]; }
+    void clear() { bytes_.clear(); }
+
+    // Writes at offset; the buffer grows with zero bytes when offset lies
+    // beyond its end. Numbers keep only the low bytes that fit in width.
+    void put_uint(std::size_t offset, std::size_t width, std::uint64_t value);
+    void put_u8(std::size_t offset, std::uint64_t value) { put_uint(offset, 1, value); }
+    void put_u16(std::size_t offset, std::uint64_t value) { put_uint(offset, 2, value); }
+    void put_u32(std::size_t offset, std::uint64_t value) { put_uint(offset, 4, value); }
+    void put_ipv4(std::size_t offset, const Ipv4& address);
+    void put_bytes(std::size_t offset, std::span<const std::uint8_t> bytes);
+    void fill(std::size_t offset, std::size_t count, std::uint8_t value);
+    // The characters of utf8_text, the low byte of each character code, from
+    // offset on; the rest of the width-byte field becomes zero. A text longer
+    // than the field keeps its first width characters.
+    void put_text(std::size_t offset, std::size_t width, std::string_view utf8_text);
+
+    // Appends at the end; each returns the offset where it wrote.
+    std::size_t append_uint(std::size_t width, std::uint64_t value);
+    std::size_t append_u8(std::uint64_t value) { return append_uint(1, value); }
+    std::size_t append_u16(std::uint64_t value) { return append_uint(2, value); }
+    std::size_t append_u32(std::uint64_t value) { return append_uint(4, value); }
+    std::size_t append_ipv4(const Ipv4& address);
+    std::size_t append_bytes(std::span<const std::uint8_t> bytes);
+    std::size_t append_fill(std::size_t count, std::uint8_t value);
+    std::size_t append_text(std::size_t width, std::string_view utf8_text);
+
+    std::uint64_t get_uint(std::size_t offset, std::size_t width) const;
+
+private:
+    void ensure(std::size_t end);
+    std::vector<std::uint8_t> bytes_;
+};
+
+// The character codes of a UTF-8 text, one low byte each. A byte that does
+// not start a valid sequence stands for itself.
+std::vector<std::uint8_t> low_bytes_of(std::string_view utf8_text);
+
+}  // namespace braidor::compiler
