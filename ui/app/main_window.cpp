@@ -132,12 +132,8 @@ void TFBraidoreFirmWare::set_step_action(app::Step step, std::function<void()> a
 
 void TFBraidoreFirmWare::Set_Lang() {
     const app::UiTextTable& t = session_.texts();
-    L_Begin_->setText(qs(t[0]));
-    L_Begin_->adjustSize();
-    for (int row = 0; row < 8; ++row) {
-        L_Step_[row]->setText(qs(t[row + 1]));
-        L_Step_[row]->adjustSize();
-    }
+    set_label_text(L_Begin_, t[0]);
+    for (int row = 0; row < 8; ++row) set_label_text(L_Step_[row], t[row + 1]);
     Btn_Info_->setToolTip(qs(t[12]));
     Btn_Opz_->setToolTip(qs(t[13]));
     Btn_Close_->setToolTip(qs(t[14]));
@@ -156,15 +152,9 @@ void TFBraidoreFirmWare::Change_Language() {
 
 void TFBraidoreFirmWare::show_configuration() {
     const app::UiTextTable& t = session_.texts();
-    if (session_.has_configuration()) {
-        L_Name_Conf_->setText(qs(t[11]));
-        L_Name_Conf_L2_->setText(qs(session_.configuration_name()));
-    } else {
-        L_Name_Conf_->setText(qs(t[9]));
-        L_Name_Conf_L2_->setText(qs(t[10]));
-    }
-    L_Name_Conf_->adjustSize();
-    L_Name_Conf_L2_->adjustSize();
+    const bool active = session_.has_configuration();
+    set_label_text(L_Name_Conf_, t[active ? 11 : 9]);
+    set_label_text(L_Name_Conf_L2_, active ? session_.configuration_name() : t[10]);
 }
 
 void TFBraidoreFirmWare::Btn_SNMP_MIB_Click(QObject* sender) {

@@ -1,6 +1,8 @@
 #include "app/window_look.h"
 
+#include <QDialog>
 #include <QLabel>
+#include <QPushButton>
 #include <QPalette>
 #include <QWidget>
 
@@ -35,6 +37,34 @@ QLabel* add_label(QWidget* parent, const char* name, int left, int top) {
     label->setObjectName(name);
     label->move(left, top);
     return label;
+}
+
+}  // namespace braidor::ui
+
+namespace braidor::ui {
+
+QLabel* add_heading(QWidget* parent, int left, int top) {
+    QLabel* label = add_label(parent, "L_Title", left, top);
+    QFont bold = label->font();
+    bold.setBold(true);
+    label->setFont(bold);
+    return label;
+}
+
+void set_label_text(QLabel* label, const std::string& text) {
+    label->setText(qs(text));
+    label->adjustSize();
+}
+
+DialogButtons add_ok_cancel(QDialog* dialog, int right, int top) {
+    DialogButtons buttons{new QPushButton(dialog), new QPushButton(dialog)};
+    buttons.ok->setObjectName("Btn_OK");
+    buttons.ok->setGeometry(right - 179, top, 85, 28);
+    buttons.ok->setDefault(true);
+    buttons.cancel->setObjectName("Btn_Cancel");
+    buttons.cancel->setGeometry(right - 85, top, 85, 28);
+    QObject::connect(buttons.cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    return buttons;
 }
 
 }  // namespace braidor::ui

@@ -2,9 +2,12 @@
 // The look every window shares: font, background, fixed size, and the
 // software-code label at the top left.
 
+#include <string>
 #include <string_view>
 
+class QDialog;
 class QLabel;
+class QPushButton;
 class QWidget;
 
 namespace braidor::ui {
@@ -15,7 +18,18 @@ void apply_window_look(QWidget* window, int width, int height);
 // The software code label (`L_SW_Code`): large grey text at left 16, top 8.
 QLabel* add_software_code_label(QWidget* window, std::string_view software_code, int point_size = 24);
 
-// A plain label at a position.
+// A plain label at a position; a bold one for a window's heading.
 QLabel* add_label(QWidget* parent, const char* name, int left, int top);
+QLabel* add_heading(QWidget* parent, int left, int top);
+// Sets a label's text and sizes the label to it.
+void set_label_text(QLabel* label, const std::string& text);
+
+// The OK and Cancel buttons of a dialog, side by side with their right edge
+// at `right`; OK is the default button and Cancel rejects the dialog.
+struct DialogButtons {
+    QPushButton* ok;
+    QPushButton* cancel;
+};
+DialogButtons add_ok_cancel(QDialog* dialog, int right, int top);
 
 }  // namespace braidor::ui
