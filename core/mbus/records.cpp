@@ -232,9 +232,10 @@ int vif_value(const RawRecord& raw) {
 }
 
 // The value text of data without a number: characters for ASCII strings,
-// hexadecimal (most significant byte first) for the other variable-length
-// data, nothing for coding 0.
+// hexadecimal (most significant byte first) for BCD that is not decimal and
+// for the other variable-length data, nothing for coding 0.
 std::string non_numeric_text(int coding, std::uint8_t lvar, Bytes data) {
+    if (is_bcd_coding(coding)) return hex_text_most_significant_first(data);
     if (coding != kCodingVariable) return {};
     if (lvar <= 0xBF) return text_in_reading_order(data);
     const std::string digits = hex_text_most_significant_first(data);

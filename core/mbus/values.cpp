@@ -32,6 +32,16 @@ std::int64_t signed_little_endian(Bytes data) {
     return static_cast<std::int64_t>((value ^ sign) - sign);
 }
 
+// Every nibble a decimal digit, except the sign nibble Fh where allowed.
+bool bcd_digits_valid(Bytes data, bool sign_nibble) {
+    for (std::size_t i = 0; i < data.size(); ++i) {
+        const int high = data[i] >> 4;
+        const bool sign = sign_nibble && i + 1 == data.size() && high == 0x0F;
+        if ((data[i] & 0x0F) > 9 || (high > 9 && !sign)) return false;
+    }
+    return true;
+}
+
 std::string two_digits(int value) {
     std::string text = std::to_string(value);
     return text.size() < 2 ? "0" + text : text;
@@ -93,9 +103,11 @@ std::optional<double> raw_value(int coding, std::uint8_t lvar, Bytes data) {
             return static_cast<double>(std::bit_cast<float>(bits));
         }
         case 9: case 10: case 11: case 12: case 14:
+            if (!bcd_digits_valid(data, true)) return std::nullopt;
             return static_cast<double>(bcd_value(data, true));
         case kCodingVariable:
             // Up to nine bytes (18 digits) fit a 64-bit integer.
+            if (!bcd_digits_valid(data, false)) return std::nullopt;
             if (lvar >= 0xC0 && lvar <= 0xC9) return static_cast<double>(bcd_value(data, false));
             if (lvar >= 0xD0 && lvar <= 0xD9) return -static_cast<double>(bcd_value(data, false));
             return std::nullopt;

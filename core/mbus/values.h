@@ -36,7 +36,9 @@ bool is_bcd_coding(int coding);
 std::int64_t bcd_value(Bytes data, bool sign_nibble);
 
 // The raw number of a record's data, or nullopt when the coding carries none
-// (coding 0, variable-length data other than BCD of up to nine bytes).
+// (coding 0, variable-length data other than BCD of up to nine bytes) or
+// when BCD data hold a nibble that is no decimal digit (meters send such
+// patterns, e.g. DDh bytes, to mark a value they cannot give).
 // lvar is only read for coding 13.
 std::optional<double> raw_value(int coding, std::uint8_t lvar, Bytes data);
 

@@ -1,0 +1,141 @@
+// decode: one M-Bus answer telegram, written as hexadecimal text, decoded
+// into its meter and data records, as text or as one JSON document.
+
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <ostream>
+#include <sstream>
+#include <string>
+
+#include "command.h"
+#include "mbus/decoder.h"
+#include "mbus/frame.h"
+#include "mbus/names.h"
+#include "mbus/values.h"
+
+namespace braidor::cli {
+namespace {
+
+using mbus::TSlave_MBus;
+using mbus::TVariable_MBus;
+
+constexpr const char* kName = "decode";
+
+// Record texts end each DIFE and VIFE with a blank; the text view drops the
+// last one.
+std::string without_trailing_blank(std::string text) {
+    if (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
+}
+
+void print_text(std::ostream& out, const TSlave_MBus& meter, const mbus::TelegramDecoded& decoded) {
+    out << "Meter\n"
+        << "  Primary address:   " << meter.Primary_Addresss << "\n"
+        << "  Secondary address: " << meter.Secondary_Addresss << "\n"
+        << "  Manufacturer:      " << meter.descManufacture << "\n"
+        << "  Version:           " << meter.Version << "\n"
+        << "  Medium:            " << meter.descmedium << "\n"
+        << "  Status:            " << meter.Status << "\n"
+        << "Records: " << meter.List_Var.size() << "\n";
+    int position = 0;
+    for (const TVariable_MBus& r : meter.List_Var) {
+        out << "  " << ++position << ". DIF " << r.DIF << " | DIFE " << without_trailing_blank(r.DIFE)
+            << " | VIF " << mbus::dollar_hex(r.VIF) << " | VIFE " << without_trailing_blank(r.VIFE)
+            << " | Storage " << r.storage_number << " | Tariff " << r.tarif << " | Unit " << r.device << " | "
+            << r.FunctionFieldStr << " | " << r.Desc_Type_Data << " | Value " << r.ValueStr
+            << " | Type of Data " << r.type_data << " | VIFE index " << r.Type_Data_Vife << "\n";
+    }
+    if (decoded.manufacturer_data)
+        out << "Manufacturer data: "
+            << mbus::hex_text(decoded.manufacturer_bytes) << "\n";
+    out << "More telegrams follow: " << (decoded.last_telegram ? "no" : "yes") << "\n";
+}
+
+nlohmann::json to_json(const TSlave_MBus& meter, const mbus::TelegramDecoded& decoded) {
+    nlohmann::json records = nlohmann::json::array();
+    for (const TVariable_MBus& r : meter.List_Var) {
+        records.push_back({{"dif", r.DIF},
+                           {"dife", r.DIFE},
+                           {"vif", r.VIF},
+                           {"vife", r.VIFE},
+                           {"storage_number", r.storage_number},
+                           {"tariff", r.tarif},
+                           {"subunit", r.device},
+                           {"function", r.FunctionFieldStr},
+                           {"data_coding", r.DataFieldStr},
+                           {"description", r.Desc_Type_Data},
+                           {"value", r.ValueStr},
+                           {"type_data", r.type_data},
+                           {"vife_index", r.Type_Data_Vife}});
+    }
+    return {{"meter",
+             {{"primary_address", meter.Primary_Addresss},
+              {"secondary_address", meter.Secondary_Addresss},
+              {"manufacturer", meter.descManufacture},
+              {"version", meter.Version},
+              {"medium", meter.descmedium},
+              {"status", meter.Status}}},
+            {"records", std::move(records)},
+            {"more_follows", !decoded.last_telegram}};
+}
+
+std::optional<std::string> read_input(CliContext& ctx, const std::string& source) {
+    if (source == "-") return std::string(std::istreambuf_iterator<char>(ctx.in), {});
+    std::ifstream file(source, std::ios::binary);
+    if (!file) return std::nullopt;
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+int run_decode(CliContext& ctx) {
+    std::string source = "-";
+    bool json = false;
+    bool have_source = false;
+    for (const std::string& arg : ctx.args) {
+        if (arg == "--json") {
+            json = true;
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            return usage_error(ctx, kName);
+        } else if (have_source) {
+            return usage_error(ctx, kName);
+        } else {
+            source = arg;
+            have_source = true;
+        }
+    }
+
+    const std::optional<std::string> text = read_input(ctx, source);
+    if (!text) {
+        ctx.err << "braidor-cli decode: cannot read \"" << source << "\"\n";
+        return kExitRefused;
+    }
+    const auto bytes = mbus::parse_hex_bytes(*text);
+    if (!bytes) {
+        ctx.err << "braidor-cli decode: " << bytes.failure().message << "\n";
+        return kExitRefused;
+    }
+    std::optional<TSlave_MBus> meter;
+    const auto decoded = mbus::decode_telegram(*bytes, meter);
+    if (!decoded) {
+        ctx.err << "braidor-cli decode: " << decoded.failure().message << "\n";
+        return kExitRefused;
+    }
+    if (!decoded->incomplete.empty()) ctx.err << "braidor-cli decode: warning: " << decoded->incomplete << "\n";
+
+    if (json)
+        ctx.out << to_json(*meter, *decoded).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+    else
+        print_text(ctx.out, *meter, *decoded);
+    return kExitOk;
+}
+
+const CommandRegistration registration({kName, "[FILE|-] [--json]",
+                                        "decode one M-Bus answer telegram written as hexadecimal text "
+                                        "(from FILE, or standard input for - or none)",
+                                        run_decode});
+
+}  // namespace
+}  // namespace braidor::cli
