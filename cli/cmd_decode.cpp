@@ -44,12 +44,13 @@ void print_text(std::ostream& out, const TSlave_MBus& meter, const mbus::Telegra
         out << "  " << ++position << ". DIF " << r.DIF << " | DIFE " << without_trailing_blank(r.DIFE)
             << " | VIF " << mbus::dollar_hex(r.VIF) << " | VIFE " << without_trailing_blank(r.VIFE)
             << " | Storage " << r.storage_number << " | Tariff " << r.tarif << " | Unit " << r.device << " | "
-            << r.FunctionFieldStr << " | " << r.Desc_Type_Data << " | Value " << r.ValueStr
+            << r.FunctionFieldStr << " | " << r.Desc_Type_Data
+            << (r.VIF_ASCII.empty() ? "" : " | Plain-text unit " + r.VIF_ASCII) << " | Value " << r.ValueStr
             << " | Type of Data " << r.type_data << " | VIFE index " << r.Type_Data_Vife << "\n";
     }
     if (decoded.manufacturer_data)
         out << "Manufacturer data: "
-            << mbus::hex_text(decoded.manufacturer_bytes) << "\n";
+            << (decoded.manufacturer_bytes.empty() ? "(none)" : mbus::hex_text(decoded.manufacturer_bytes)) << "\n";
     out << "More telegrams follow: " << (decoded.last_telegram ? "no" : "yes") << "\n";
 }
 
@@ -66,6 +67,7 @@ nlohmann::json to_json(const TSlave_MBus& meter, const mbus::TelegramDecoded& de
                            {"function", r.FunctionFieldStr},
                            {"data_coding", r.DataFieldStr},
                            {"description", r.Desc_Type_Data},
+                           {"vif_ascii", r.VIF_ASCII},
                            {"value", r.ValueStr},
                            {"type_data", r.type_data},
                            {"vife_index", r.Type_Data_Vife}});
