@@ -1,0 +1,48 @@
+// check NAME: loads the parameter file of configuration NAME as the Set
+// Communication window does (defaults when there is none) and runs the
+// checks that the window runs before it saves.
+
+#include <ostream>
+
+#include "cli_session.h"
+#include "command.h"
+#include "params/parameter_checks.h"
+#include "params/parameter_file.h"
+
+namespace braidor::cli {
+namespace {
+
+int run_check(CliContext& ctx) {
+    if (ctx.args.size() != 1) return usage_error(ctx, "check");
+    const params::VariantParameters* variant = params::variant_parameters(ctx.product_code);
+    if (!variant) {
+        ctx.err << "braidor-cli: product code " << ctx.product_code << " has no parameters\n";
+        return kExitRefused;
+    }
+    app::Session session = start_session(ctx);
+    if (!open_configuration(ctx, session, ctx.args[0])) return kExitRefused;
+
+    const params::LoadedParameters loaded =
+        params::load_parameters(*variant, session.files().parameter_file());
+    if (loaded.state == params::FileState::unreadable) {
+        // The window would show defaults here; checking them would say nothing
+        // about the file.
+        ctx.err << "The parameter file cannot be read (" << loaded.problem << ")\n";
+        return kExitRefused;
+    }
+    const params::PollCounts polls = params::count_polls(ctx.product_code, session.configuration_path());
+    const Status checked = params::controllo_dati(loaded.values, polls, session.texts());
+    if (!checked) {
+        ctx.err << checked.message() << "\n";
+        return kExitRefused;
+    }
+    ctx.out << "OK\n";
+    return kExitOk;
+}
+
+const CommandRegistration registration(
+    {"check", "NAME", "run the Set Communication checks over the parameter file of configuration NAME",
+     run_check});
+
+}  // namespace
+}  // namespace braidor::cli
