@@ -5,6 +5,8 @@
 
 #include "params/check_table.h"
 
+#include "params/variant_families.h"
+
 namespace braidor::params::checks {
 namespace {
 
@@ -92,7 +94,6 @@ constexpr std::int64_t kEthernetPortsTaken[] = {5000, 36962, 36963, 36964, 49154
 
 constexpr int kNotSnmpAgent[] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12,
                                  13, 14, 20, 22, 24, 25, 26, 27, 28, 29, 31, 36, 2004};
-constexpr int kSnmpAgent[] = {15, 16, 17, 18, 19, 21, 23, 30, 32, 33, 34, 35, 37, 1018};
 constexpr int kProfinetTunnel[] = {0, 4, 8, 24, 25, 27, 2004};
 constexpr int kSnmpTunnel[] = {15, 34};
 constexpr int kFixedPort[] = {1, 2, 3, 5, 6, 7, 9, 10, 11, 12, 13, 14, 20, 22, 26, 28, 29, 31, 36};
@@ -268,8 +269,8 @@ constexpr Check kEthernetChecks[] = {
 
 constexpr CheckStep kSteps[] = {
     {kNotSnmpAgent, kProfinetAddress},
-    {kSnmpAgent, kSnmpAddress},
-    {kSnmpAgent, kSnmpPassPhrases},
+    {kSnmpAgentVariants, kSnmpAddress},
+    {kSnmpAgentVariants, kSnmpPassPhrases},
     {kProfinetTunnel, kProfinetTunnelPort},
     {kSnmpTunnel, kSnmpTunnelPort},
     {kFixedPort, kFixedProfinetPort},

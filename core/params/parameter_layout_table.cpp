@@ -4,6 +4,8 @@
 
 #include "params/parameter_layout_table.h"
 
+#include "params/variant_families.h"
+
 namespace braidor::params::layout {
 namespace {
 
@@ -357,8 +359,6 @@ BRAIDOR_GROUP(kEthernet)
 
 // ---- product code sets ----------------------------------------------------
 
-constexpr int kTunnel[] = {0, 4, 8, 15, 24, 25, 27, 34, 2004};
-constexpr int kSnmpAgent[] = {15, 16, 17, 18, 19, 21, 23, 30, 32, 33, 34, 35, 37, 1018};
 // Variants whose first group shows no port row.
 constexpr int kNoPortRow[] = {16, 17, 18, 19, 21, 23, 30, 32, 33, 35, 37, 1018, 2004};
 constexpr int kShortStationName[] = {15, 16, 17, 18, 19, 21, 30, 32, 33, 34, 35, 37, 1018};
@@ -517,7 +517,7 @@ constexpr GroupPart kEthernetParts[] = {{&kProfinetBytes, B::first}, {&kEthernet
 
 constexpr Section kSections[] = {
     {"common head", {}, kHead},
-    {"SNMP agent block", kSnmpAgent, kAgentBlock},
+    {"SNMP agent block", kSnmpAgentVariants, kAgentBlock},
     {"CAN", kCanFamily, kCanParts},
     {"DeviceNet master", kDeviceNetMasterFamily, kDeviceNetMasterParts},
     {"DeviceNet slave", kDeviceNetSlaveFamily, kDeviceNetSlaveParts},
@@ -540,7 +540,7 @@ constexpr Section kSections[] = {
 };
 
 constexpr KeyOverride kOverrides[] = {
-    {.codes = kTunnel, .key = "PROFINET_PORT", .fallback = "2000", .fixed = false},
+    {.codes = kTunnelVariants, .key = "PROFINET_PORT", .fallback = "2000", .fixed = false},
     {.codes = kShortStationName, .key = "PROFINET_NAME_STA", .max_length = 15},
     {.codes = kLongPrivacy, .key = "SNMP_VER3_PRIVACY", .max_length = 16},
     {.codes = k9And36, .key = "PROFINET_NB_IN", .fallback = "500"},
