@@ -60,9 +60,12 @@ Result<std::vector<std::uint8_t>> parse_hex_bytes(std::string_view text) {
         const char c = text[i];
         if (std::isspace(static_cast<unsigned char>(c))) continue;
         const int digit = hex_digit(c);
-        if (digit < 0)
-            return Failure{-1, "Not hexadecimal text: \"" + std::string(1, c) + "\" at character " +
-                                   std::to_string(i + 1) + "."};
+        if (digit < 0) {
+            const std::string shown = std::isprint(static_cast<unsigned char>(c))
+                                          ? "\"" + std::string(1, c) + "\""
+                                          : "byte " + hex_byte(static_cast<std::uint8_t>(c));
+            return Failure{-1, "Not hexadecimal text: " + shown + " at character " + std::to_string(i + 1) + "."};
+        }
         if (high < 0) {
             high = digit;
         } else {
