@@ -11,7 +11,7 @@ XmlLoad load_xml_file(const std::filesystem::path& path, pugi::xml_document& doc
     doc.reset();
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) return {XmlLoadState::missing, {}};
-    const pugi::xml_parse_result parsed = doc.load_file(path.c_str(), pugi::parse_default);
+    const pugi::xml_parse_result parsed = doc.load_file(path.c_str(), pugi::parse_default | pugi::parse_ws_pcdata_single);
     if (parsed.status == pugi::status_file_not_found || parsed.status == pugi::status_io_error) {
         doc.reset();
         return {XmlLoadState::missing, {}};

@@ -38,6 +38,7 @@ TEST(ParameterFileReading, EachKindFollowsItsRule) {
         {9, "<PROFINET_NB_IN> 12 </PROFINET_NB_IN>", "PROFINET_NB_IN", " 12 "},
         {9, "<PROFINET_NB_IN>abc</PROFINET_NB_IN>", "PROFINET_NB_IN", "abc"},
         {9, "<PROFINET_NB_IN/>", "PROFINET_NB_IN", ""},
+        {9, "<PROFINET_NAME_STA>   </PROFINET_NAME_STA>", "PROFINET_NAME_STA", "   "},
         {9, "<PROFINET_NAME_STA>a&amp;b &lt;c&gt;</PROFINET_NAME_STA>", "PROFINET_NAME_STA", "a&b <c>"},
         {9, "", "PROFINET_IP4", "5"},
         // flags only on "1"
