@@ -140,6 +140,25 @@ TEST_F(MainWindowFixture, OpenListsFoldersAndPreselectsTheActiveOneWithoutCase) 
     EXPECT_EQ(child<QLabel>(&window, "L_Name_Conf_L2")->text(), "Alpha");
 }
 
+TEST_F(MainWindowFixture, UpdateDeviceCompilesTheBankFilesOrReportsWhyNot) {
+    app::Session session(9, home.path());
+    ASSERT_TRUE(session.create_configuration("Plant1"));
+    TFBraidoreFirmWare window(session);
+    window.show();
+    const fs::path bin = home / "PROJECTS" / "Plant1" / "bin";
+    child<QPushButton>(&window, "Btn_CreateBin")->click();
+    EXPECT_EQ(fs::file_size(bin / "bank.bin"), 2048u);
+    EXPECT_EQ(fs::file_size(bin / "bank_K64.bin"), 2048u);
+
+    fs::remove(bin / "bank.bin");
+    test::write_file(home / "PROJECTS" / "Plant1" / "ParGen.xml", "<Par_Gen><PROFINET_IP1>");
+    test::MessageSeen message;
+    test::answer_next_message(message);
+    child<QPushButton>(&window, "Btn_CreateBin")->click();
+    EXPECT_NE(message.text.find("ParGen.xml"), std::string::npos) << message.text;
+    EXPECT_FALSE(fs::exists(bin / "bank.bin"));
+}
+
 TEST_F(MainWindowFixture, CloseButtonSavesTheSettings) {
     app::Session session(2004, home.path());
     TFBraidoreFirmWare window(session);

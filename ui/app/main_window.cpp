@@ -16,6 +16,7 @@
 #include "app/qt_text.h"
 #include "app/snmp_buttons.h"
 #include "app/window_look.h"
+#include "compiler/compile.h"
 
 namespace braidor::ui {
 namespace {
@@ -51,7 +52,15 @@ TFBraidoreFirmWare::TFBraidoreFirmWare(app::Session& session, QWidget* parent)
     Timer_Update_->setInterval(60000);
     new_project_ = new TFNew_Project(session_, this);
     open_conf_ = new TFOpenConf(session_, this);
+    set_step_action(app::Step::CreateBin, [this] { Update_Device(); });
     Set_Lang();
+}
+
+void TFBraidoreFirmWare::Update_Device() {
+    // The device update window follows a successful compile; a failed compile
+    // is reported and nothing else happens.
+    const auto compiled = compiler::compile_project(session_.product_code(), session_.files());
+    if (!compiled) show_error(this, compiled.failure().message);
 }
 
 TFBraidoreFirmWare::~TFBraidoreFirmWare() = default;

@@ -47,6 +47,7 @@ private:
     void Btn_SNMP_MIB_Click(QObject* sender);
     void Create_New_Project();
     void Open_Project();
+    void Update_Device();
     void show_configuration();
     void refresh_snmp_steps();
     void FormClose();
