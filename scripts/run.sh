@@ -14,8 +14,7 @@ set -x
 "${cli[@]}" info
 "${cli[@]}" new Plant1
 "${cli[@]}" list
-for step in check compile; do
-  if "${cli[@]}" --help | grep -q "^  $step "; then "${cli[@]}" "$step" Plant1; fi
-done
+"${cli[@]}" check Plant1
+"${cli[@]}" compile Plant1
 set +x
 echo "Program folder of this run: $home"
