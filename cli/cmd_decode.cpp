@@ -1,15 +1,14 @@
 // decode: one M-Bus answer telegram, written as hexadecimal text, decoded
 // into its meter and data records, as text or as one JSON document.
 
-#include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <ostream>
-#include <sstream>
 #include <string>
 
 #include "command.h"
+#include "common/atomic_file.h"
 #include "mbus/decoder.h"
 #include "mbus/frame.h"
 #include "mbus/names.h"
@@ -85,11 +84,9 @@ nlohmann::json to_json(const TSlave_MBus& meter, const mbus::TelegramDecoded& de
 
 std::optional<std::string> read_input(CliContext& ctx, const std::string& source) {
     if (source == "-") return std::string(std::istreambuf_iterator<char>(ctx.in), {});
-    std::ifstream file(source, std::ios::binary);
-    if (!file) return std::nullopt;
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
+    Result<std::string> bytes = read_whole_file(source);
+    if (!bytes) return std::nullopt;
+    return std::move(*bytes);
 }
 
 int run_decode(CliContext& ctx) {

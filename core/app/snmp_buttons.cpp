@@ -19,7 +19,7 @@ bool select_map_snmp(const std::filesystem::path& parameter_file) {
     params::ParameterDocument doc;
     if (doc.load(parameter_file).state != XmlLoadState::ok) return false;
     const auto text = doc.text("SNMP_MAP");
-    return text && to_upper_ascii(trim_view(*text)) == "VARIABLE";
+    return text && params::is_variable_snmp_map(*text);
 }
 
 bool snmp_steps_follow_parameters(int product_code) {

@@ -1,6 +1,6 @@
 #include "compiler/snmp_map.h"
 
-#include "common/text.h"
+#include "params/parameter_document.h"
 
 namespace braidor::compiler {
 
@@ -15,7 +15,7 @@ bool snmp_map_variable(SnmpMapRule rule, const ParameterSource& source) {
     case SnmpMapRule::map_type_key_or_no_file:
         return !source.exists() || source.number_or("SNMP_MapType", 0) == 1;
     case SnmpMapRule::map_text_key:
-        return to_upper_ascii(trim_view(source.text_or("SNMP_MAP", ""))) == "VARIABLE";
+        return params::is_variable_snmp_map(source.text_or("SNMP_MAP", ""));
     }
     return false;
 }

@@ -1,6 +1,12 @@
 #include "params/parameter_document.h"
 
+#include "common/text.h"
+
 namespace braidor::params {
+
+bool is_variable_snmp_map(std::string_view map_text) {
+    return to_upper_ascii(trim_view(map_text)) == "VARIABLE";
+}
 
 XmlLoad ParameterDocument::load(const std::filesystem::path& file) {
     const XmlLoad result = load_xml_file(file, doc_);

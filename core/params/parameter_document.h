@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include <pugixml.hpp>
 
@@ -15,6 +16,10 @@
 namespace braidor::params {
 
 inline constexpr const char* kParameterRoot = "Par_Gen";
+
+// The SNMP_MAP rule: the map is variable when the key's text, trimmed and
+// upper-cased, reads "VARIABLE".
+bool is_variable_snmp_map(std::string_view map_text);
 
 class ParameterDocument {
 public:
