@@ -147,13 +147,14 @@ TEST_F(FirstStart, StepsWithoutTheirWindowSaySoUntilOneIsRegistered) {
     ASSERT_TRUE(session.create_configuration("Plant1"));
     TFBraidoreFirmWare window(session);
     window.show();
+    // As before any window is registered, whichever are registered by now.
+    for (const app::StepInfo& info : app::all_steps()) window.set_step_action(info.step, nullptr);
     int pressed = 0;
     std::vector<std::string> messages;
     {
         MessageRecorder recorder;
         for (const app::StepInfo& info : app::all_steps()) {
-            if (info.step == app::Step::New || info.step == app::Step::Open || info.step == app::Step::CreateBin)
-                continue;
+            if (info.step == app::Step::New || info.step == app::Step::Open) continue;
             QPushButton* button = window.step_button(info.step);
             if (button == nullptr || button->isHidden()) continue;
             button->click();
@@ -161,8 +162,8 @@ TEST_F(FirstStart, StepsWithoutTheirWindowSaySoUntilOneIsRegistered) {
         }
         messages = recorder.texts();
     }
-    ASSERT_EQ(pressed, 9);
-    ASSERT_EQ(messages.size(), 9u);
+    ASSERT_EQ(pressed, 10);
+    ASSERT_EQ(messages.size(), 10u);
     for (const std::string& text : messages) {
         EXPECT_EQ(text, messages.front());
         EXPECT_EQ(text.find('\n'), std::string::npos);
