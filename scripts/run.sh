@@ -1,11 +1,27 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and starts the configurator. Without a
-# display it runs the reference project's road through braidor-cli instead.
+# Builds what starting needs (the configurator and braidor-cli; scripts/test.sh
+# builds the tests and benchmarks), copies both into the program folder and
+# starts the configurator from there. The program folder holds the
+# configurations (PROJECTS), the settings file and the language files; it is
+# $BRAIDOR_HOME, by default ~/Braidor, outside the build tree, so that
+# rebuilding or deleting build/ never touches the user's configurations.
+# Without a display it runs the reference project's road headless through
+# braidor-cli instead, in a fresh temporary program folder.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/build.sh
+BRAIDOR_TARGETS="braidor braidor-cli" bash scripts/build.sh
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
-  exec build/src/braidor
+  home="${BRAIDOR_HOME:-$HOME/Braidor}"
+  mkdir -p "$home"
+  home=$(cd "$home" && pwd)
+  for program in build/src/braidor build/cli/braidor-cli; do
+    name=$(basename "$program")
+    # Through a temporary copy and a rename: a running copy is never overwritten.
+    cp "$program" "$home/.$name.new"
+    mv -f "$home/.$name.new" "$home/$name"
+  done
+  echo "Program folder (configurations, settings, language files): $home"
+  exec "$home/braidor"
 fi
 echo "No display available: running the reference project's road headless through braidor-cli."
 home=$(mktemp -d)

@@ -1,10 +1,9 @@
-// The configurator: one main window over the session of this build's variant.
+// The configurator: one main window over the session of this build's variant,
+// with the executable's folder as program folder.
 
 #include <QApplication>
-#include <QScreen>
-#include <QStyle>
 
-#include "app/main_window.h"
+#include "app/configurator.h"
 #include "app/qt_text.h"
 #include "app/session.h"
 
@@ -16,10 +15,5 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     braidor::app::Session session(BRAIDOR_PRODUCT_CODE,
                                   braidor::ui::to_utf8(QCoreApplication::applicationDirPath()));
-    QApplication::setApplicationDisplayName(braidor::ui::qs(session.variant().software_code));
-    braidor::ui::TFBraidoreFirmWare main_window(session);
-    main_window.setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, main_window.size(),
-                                                application.primaryScreen()->availableGeometry()));
-    main_window.show();
-    return application.exec();
+    return braidor::ui::run_configurator(session);
 }

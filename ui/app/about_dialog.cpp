@@ -4,11 +4,19 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QUrl>
+#include <algorithm>
 
 #include "app/qt_text.h"
 #include "app/window_look.h"
 
 namespace braidor::ui {
+namespace {
+
+constexpr int kWidth = 406;
+constexpr int kHeight = 148;
+constexpr int kRightMargin = 11;
+
+}  // namespace
 
 void open_product_page(const app::Variant& variant) {
     const std::string address = variant.product_page_address();
@@ -18,7 +26,7 @@ void open_product_page(const app::Variant& variant) {
 TFAbout::TFAbout(const app::Variant& variant, QWidget* parent) : QDialog(parent) {
     setObjectName("TFAbout");
     setWindowTitle("About");
-    apply_window_look(this, 406, 148);
+    apply_window_look(this, kWidth, kHeight);
 
     auto* logo = add_label(this, variant.private_label() ? "I_PrivateLogo" : "I_Logo", 12, 12);
     logo->setFixedSize(96, 96);
@@ -48,9 +56,16 @@ TFAbout::TFAbout(const app::Variant& variant, QWidget* parent) : QDialog(parent)
     link->setVisible(!variant.private_label());
     connect(link, &QLabel::linkActivated, this, [variant] { open_product_page(variant); });
 
+    // The window keeps its 406 pixels where the texts fit in them; where the
+    // font in use is wider, it grows so that no text is cut at its edge.
+    int width = kWidth;
+    for (const QLabel* label : {description, code, version, document, link})
+        width = std::max(width, label->geometry().right() + 1 + kRightMargin);
+    setFixedSize(width, kHeight);
+
     auto* ok = new QPushButton("OK", this);
     ok->setObjectName("Btn_OK");
-    ok->setGeometry(310, 110, 85, 28);
+    ok->setGeometry(width - kRightMargin - 85, 110, 85, 28);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 }

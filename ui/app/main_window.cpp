@@ -22,6 +22,8 @@ namespace braidor::ui {
 namespace {
 
 constexpr const char* kProjectNotValid = "Error! Project not Valid";
+// Shown by a step whose window has not been registered with set_step_action.
+constexpr const char* kStepNotBuilt = "This step is not available in this version of the configurator yet.";
 constexpr const char* kStepButtonStyle =
     "QPushButton { background: rgb(236, 234, 220); border: 1px solid rgb(190, 186, 160); }"
     "QPushButton:hover { background: rgb(255, 236, 170); }"
@@ -47,6 +49,7 @@ TFBraidoreFirmWare::TFBraidoreFirmWare(app::Session& session, QWidget* parent)
     build_header();
     build_steps();
     setWindowTitle(qs(session_.variant().window_title()));
+    set_message_caption(std::string(session_.variant().software_code));
     Timer_Update_ = new QTimer(this);
     Timer_Update_->setObjectName("Timer_Update");
     Timer_Update_->setInterval(60000);
@@ -112,7 +115,7 @@ void TFBraidoreFirmWare::build_steps() {
         button->setFlat(true);
         button->setStyleSheet(kStepButtonStyle);
         button->setCursor(Qt::PointingHandCursor);
-        if (info.caption_text < 0) button->setText(qs(info.fixed_caption));
+        if (info.caption_text < 0) button->setText(button_caption(info.fixed_caption));
         button->setVisible(placed.at.visible);
         connect(button, &QPushButton::clicked, this, [this, button] { Btn_SNMP_MIB_Click(button); });
         step_buttons_[placed.step] = button;
@@ -148,7 +151,7 @@ void TFBraidoreFirmWare::Set_Lang() {
     Btn_Close_->setToolTip(qs(t[14]));
     for (const auto& [step, button] : step_buttons_) {
         const app::StepInfo& info = app::step_info(step);
-        if (info.caption_text >= 0) button->setText(qs(app::caption_text(t[info.caption_text])));
+        if (info.caption_text >= 0) button->setText(button_caption(t[info.caption_text]));
     }
     show_configuration();
 }
@@ -185,7 +188,11 @@ void TFBraidoreFirmWare::Btn_SNMP_MIB_Click(QObject* sender) {
             return;
         }
         const auto action = step_actions_.find(step);
-        if (action != step_actions_.end() && action->second) action->second();
+        if (action == step_actions_.end() || !action->second) {
+            show_information(this, kStepNotBuilt);
+            return;
+        }
+        action->second();
         if (step == app::Step::PrmGen) refresh_snmp_steps();
         return;
     }

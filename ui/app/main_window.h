@@ -27,8 +27,8 @@ public:
     app::Session& session() { return session_; }
     QPushButton* step_button(app::Step step) const;
 
-    // What a step button opens once its window exists; steps without an
-    // action do nothing yet.
+    // What a step button opens once its window exists; a step without an
+    // action (or an empty one) says in a message box that it is not available yet.
     void set_step_action(app::Step step, std::function<void()> action);
 
     void Set_Lang();

@@ -1,25 +1,33 @@
 #include "app/messages.h"
 
-#include <QApplication>
 #include <QMessageBox>
 
 #include "app/qt_text.h"
 
 namespace braidor::ui {
+namespace {
+
+QString& caption() {
+    static QString text;
+    return text;
+}
+
+}  // namespace
+
+void set_message_caption(const std::string& text) { caption() = qs(text); }
 
 void show_error(QWidget* parent, const std::string& text) {
-    QMessageBox::critical(parent, QApplication::applicationDisplayName(), qs(text), QMessageBox::Ok);
+    QMessageBox::critical(parent, caption(), qs(text), QMessageBox::Ok);
 }
 
 void show_information(QWidget* parent, const std::string& text) {
-    QMessageBox::information(parent, QApplication::applicationDisplayName(), qs(text), QMessageBox::Ok);
+    QMessageBox::information(parent, caption(), qs(text), QMessageBox::Ok);
 }
 
 bool ask_yes_no(QWidget* parent, const std::string& text, bool warning) {
-    const auto answer = warning ? QMessageBox::warning(parent, QApplication::applicationDisplayName(), qs(text),
-                                                       QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
-                                : QMessageBox::question(parent, QApplication::applicationDisplayName(), qs(text),
-                                                        QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    const auto buttons = QMessageBox::Yes | QMessageBox::No;
+    const auto answer = warning ? QMessageBox::warning(parent, caption(), qs(text), buttons, QMessageBox::No)
+                                : QMessageBox::question(parent, caption(), qs(text), buttons, QMessageBox::No);
     return answer == QMessageBox::Yes;
 }
 

@@ -1,12 +1,16 @@
 #pragma once
 // Modal message boxes as the windows show them: error icon with OK,
-// warning or confirmation with Yes/No.
+// warning or confirmation with Yes/No. Every box carries the caption set
+// once at start (the variant's software code); window titles themselves get
+// nothing appended.
 
 #include <string>
 
 class QWidget;
 
 namespace braidor::ui {
+
+void set_message_caption(const std::string& caption);
 
 void show_error(QWidget* parent, const std::string& text);
 void show_information(QWidget* parent, const std::string& text);

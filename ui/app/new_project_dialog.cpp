@@ -23,8 +23,8 @@ TFNew_Project::TFNew_Project(app::Session& session, QWidget* parent)
     const DialogButtons buttons = add_ok_cancel(this, 315, 122);
     Btn_OK_ = buttons.ok;
     Btn_Cancel_ = buttons.cancel;
+    // Enter in the name field presses OK, the default button: one press, one check.
     connect(Btn_OK_, &QPushButton::clicked, this, &TFNew_Project::Btn_OKClick);
-    connect(E_Name_, &QLineEdit::returnPressed, this, &TFNew_Project::Btn_OKClick);
     Set_Lang();
 }
 
@@ -33,8 +33,8 @@ void TFNew_Project::Set_Lang() {
     setWindowTitle(qs(t[38]));
     set_label_text(L_Title_, t[39]);
     set_label_text(L_Name_, t[40]);
-    Btn_OK_->setText(qs(t[41]));
-    Btn_Cancel_->setText(qs(t[42]));
+    Btn_OK_->setText(button_caption(t[41]));
+    Btn_Cancel_->setText(button_caption(t[42]));
 }
 
 void TFNew_Project::showEvent(QShowEvent* event) {

@@ -37,8 +37,8 @@ void TFOpenConf::Set_Lang() {
     setWindowTitle(qs(t[46]));
     set_label_text(L_Title_, t[47]);
     set_label_text(L_List_, t[48]);
-    Btn_OK_->setText(qs(t[49]));
-    Btn_Cancel_->setText(qs(t[50]));
+    Btn_OK_->setText(button_caption(t[49]));
+    Btn_Cancel_->setText(button_caption(t[50]));
 }
 
 void TFOpenConf::showEvent(QShowEvent* event) {

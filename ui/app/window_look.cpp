@@ -52,7 +52,7 @@ QLabel* add_heading(QWidget* parent, int left, int top) {
 }
 
 void set_label_text(QLabel* label, const std::string& text) {
-    label->setText(qs(text));
+    label->setText(label_caption(text));
     label->adjustSize();
 }
 

@@ -21,7 +21,8 @@ QLabel* add_software_code_label(QWidget* window, std::string_view software_code,
 // A plain label at a position; a bold one for a window's heading.
 QLabel* add_label(QWidget* parent, const char* name, int left, int top);
 QLabel* add_heading(QWidget* parent, int left, int top);
-// Sets a label's text and sizes the label to it.
+// Sets a label's text from the UI text table ("&&" shows one ampersand)
+// and sizes the label to it.
 void set_label_text(QLabel* label, const std::string& text);
 
 // The OK and Cancel buttons of a dialog, side by side with their right edge
