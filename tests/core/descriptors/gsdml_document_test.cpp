@@ -237,3 +237,33 @@ TEST(GsdmlDocument, RefusalsWriteNothing) {
 
 }  // namespace
 }  // namespace braidor::descriptors
+
+namespace braidor::descriptors {
+namespace {
+
+TEST(GsdmlReferenceChecks, CatchTheFaultsToolsReject) {
+    const std::string good = test::read_file(fs::path(BRAIDOR_TEST_DATA_DIR) / "gsdml" / "GW-3130-defaults.xml");
+    ASSERT_EQ(test::gsdml_problems(good, 500, 500), std::vector<std::string>{});
+    const auto replaced = [&](const std::string& from, const std::string& to) {
+        std::string bad = good;
+        const std::size_t at = bad.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        return at == std::string::npos ? bad : bad.replace(at, from.size(), to);
+    };
+    const std::string faults[] = {
+        replaced("<Text TextId=\"IDT_NAME_PS2\" Value=\"P2\"/>", ""),                   // text used but missing
+        replaced("<Text TextId=\"IDT_NAME_PS2\" Value=\"P2\"/>",
+                 "<Text TextId=\"IDT_NAME_PS1\" Value=\"P2\"/>"),                       // text defined twice
+        replaced("ModuleItemTarget=\"IDM_1\"", "ModuleItemTarget=\"IDM_9\""),         // unknown module
+        replaced("MenuTarget=\"IDT_NAME_M1_Base_Parameters\"", "MenuTarget=\"x\""),   // unknown menu
+        replaced("DeviceID=\"0x0080\"", "DeviceID=\"0x10080\""),                      // identity out of range
+        replaced("Length=\"500\" TextId=\"IDT_Input_1\"", "Length=\"499\" TextId=\"IDT_Input_1\""),
+        replaced("ImplementationType=\"SERIAL\"", "ImplementationType=\"a\"b\""),     // not well-formed
+        replaced("\r\n  <ProfileHeader>", "\n  <ProfileHeader>"),                       // a bare line feed
+        replaced("Value=\"Quorvane Gateways\"", "Value=\"Quorvane Gatew\xE4ys\""),     // not UTF-8
+    };
+    for (const std::string& bad : faults) EXPECT_FALSE(test::gsdml_problems(bad, 500, 500).empty());
+}
+
+}  // namespace
+}  // namespace braidor::descriptors
