@@ -1,7 +1,7 @@
 // Renders one window of one product code offscreen to a PNG file, so that a
 // person can look at it without a display:
 //   braidor_render --product 9 --window main --out main-9.png [--home DIR]
-// Windows: main, new, open, about.
+// Windows: main, new, open, about, profinet_file_name.
 
 #include <QApplication>
 #include <cstdio>
@@ -14,6 +14,7 @@
 #include "app/new_project_dialog.h"
 #include "app/open_conf_dialog.h"
 #include "app/session.h"
+#include "descriptors/profinet_file_name_dialog.h"
 #include "support/test_support.h"
 #include "ui/ui_test_support.h"
 
@@ -31,7 +32,7 @@ int main(int argc, char** argv) {
         else if (key == "--home") home = value;
     }
     if (out.empty() || !braidor::app::is_known_product_code(product_code)) {
-        std::fprintf(stderr, "usage: braidor_render --product N --window main|new|open|about --out FILE.png [--home DIR]\n");
+        std::fprintf(stderr, "usage: braidor_render --product N --window main|new|open|about|profinet_file_name --out FILE.png [--home DIR]\n");
         return 2;
     }
     braidor::test::test_application();
@@ -42,6 +43,8 @@ int main(int argc, char** argv) {
     else if (window == "new") widget = std::make_unique<braidor::ui::TFNew_Project>(session);
     else if (window == "open") widget = std::make_unique<braidor::ui::TFOpenConf>(session);
     else if (window == "about") widget = std::make_unique<braidor::ui::TFAbout>(session.variant());
+    else if (window == "profinet_file_name")
+        widget = std::make_unique<braidor::ui::TFProfinetFileName>(session, braidor::descriptors::CalendarDate{2024, 2, 3});
     if (!widget) {
         std::fprintf(stderr, "unknown window \"%s\"\n", window.c_str());
         return 2;

@@ -17,6 +17,7 @@
 #include "app/snmp_buttons.h"
 #include "app/window_look.h"
 #include "compiler/compile.h"
+#include "descriptors/profinet_xml_step.h"
 
 namespace braidor::ui {
 namespace {
@@ -56,6 +57,7 @@ TFBraidoreFirmWare::TFBraidoreFirmWare(app::Session& session, QWidget* parent)
     new_project_ = new TFNew_Project(session_, this);
     open_conf_ = new TFOpenConf(session_, this);
     set_step_action(app::Step::CreateBin, [this] { Update_Device(); });
+    set_step_action(app::Step::ProfinetXml, [step = new ProfinetXmlStep(session_, this)] { step->run(); });
     Set_Lang();
 }
 

@@ -1,0 +1,48 @@
+#include "descriptors/profinet_xml_step.h"
+
+#include <QFileDialog>
+#include <system_error>
+
+#include "app/messages.h"
+#include "app/qt_text.h"
+#include "descriptors/gsdml_generator.h"
+#include "descriptors/profinet_file_name_dialog.h"
+
+namespace braidor::ui {
+
+std::optional<std::filesystem::path> native_save_file_dialog(QWidget* parent, const SaveFileRequest& request) {
+    QFileDialog dialog(parent);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    // The step asks its own overwrite question about the file it writes.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.setDirectory(QString::fromStdString(request.folder.string()));
+    dialog.setNameFilter(qs(request.filter));
+    dialog.setDefaultSuffix(qs(request.default_suffix));
+    dialog.selectFile(qs(request.file_name));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return std::filesystem::path(dialog.selectedFiles().front().toStdString());
+}
+
+ProfinetXmlStep::ProfinetXmlStep(app::Session& session, QWidget* window, descriptors::CalendarDate start_date)
+    : QObject(window),
+      session_(session),
+      window_(window),
+      file_name_(new TFProfinetFileName(session, start_date, window)) {
+    setObjectName("ProfinetXmlStep");
+}
+
+void ProfinetXmlStep::run() {
+    if (file_name_->exec() != QDialog::Accepted) return;
+    const std::string name = file_name_->composed_name();
+    const SaveFileRequest request{session_.configuration_path(), name, "PROFINET XML (*.xml) (" + name + ")", "xml"};
+    const std::optional<std::filesystem::path> chosen = save_dialog_(window_, request);
+    if (!chosen) return;
+    const std::filesystem::path target = descriptors::gsdml_target(*chosen, name);
+    std::error_code ec;
+    if (std::filesystem::exists(target, ec) && !ask_yes_no(window_, session_.texts()[196])) return;
+    const Status written = descriptors::write_gsdml(session_.product_code(), session_.files(), target);
+    if (!written) show_error(window_, written.message());
+}
+
+}  // namespace braidor::ui
