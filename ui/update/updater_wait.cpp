@@ -1,6 +1,7 @@
 #include "update/updater_wait.h"
 
 #include <QDialog>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
@@ -20,6 +21,8 @@ public:
     using QDialog::QDialog;
     void reject() override {}
 };
+
+constexpr std::chrono::milliseconds kQuietStart{300};
 
 }  // namespace
 
@@ -46,17 +49,24 @@ app::ProgramEnd await_program_with_busy_indicator(QWidget* parent, app::ProgramR
         const auto elapsed = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - began);
         set_label_text(text, update::updater_wait_text(start.program, elapsed));
     };
-    show_elapsed();
+    const auto ended = [&] { return running.wait_for(std::chrono::seconds(0)) == std::future_status::ready; };
+    // A program that ends (or fails to start) at once never flashes the
+    // indicator; the events are processed all the same.
+    QEventLoop first_moments;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, &dialog, [&] {
-        if (running.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
-            dialog.done(QDialog::Accepted);
-            return;
+        if (ended() || std::chrono::steady_clock::now() - began >= kQuietStart) {
+            first_moments.quit();
+            if (ended()) dialog.done(QDialog::Accepted);
         }
-        show_elapsed();
+        if (dialog.isVisible()) show_elapsed();
     });
     poll.start(50);
-    dialog.exec();
+    first_moments.exec(QEventLoop::ExcludeUserInputEvents);
+    if (!ended()) {
+        show_elapsed();
+        dialog.exec();
+    }
     poll.stop();
     return running.get();
 }
