@@ -71,6 +71,22 @@ TEST_F(BootWindowFixture, NextNeedsAFoundDeviceAndLoopbackIsFound) {
     EXPECT_EQ(session.settings().ip_address, "127.0.0.1");
 }
 
+TEST_F(BootWindowFixture, AMachineThatForbidsPingSaysWhatToChange) {
+    TFBootTCP window(session);
+    window.set_echo_channel_factory(
+        [] { return Result<std::unique_ptr<update::EchoChannel>>(Failure{-1, "Allow ping_group_range"}); });
+    window.show();
+    test::MessageSeen told;
+    test::answer_next_message(told);
+    child<QPushButton>(&window, "Btn_Ping")->click();
+    EXPECT_EQ(told.text, "Allow ping_group_range");
+    EXPECT_EQ(child<QLabel>(&window, "LPing")->text(), "");  // never "Device Not Found!"
+    test::MessageSeen refused;
+    test::answer_next_message(refused);
+    child<QPushButton>(&window, "Btn_Next")->click();
+    EXPECT_EQ(refused.text, "Device not found in network");
+}
+
 TEST_F(BootWindowFixture, PreFillsOnlyAValidLastAddressAndTheDotJumps) {
     session.settings().ip_address = "10.0.0";
     TFBootTCP window(session);
