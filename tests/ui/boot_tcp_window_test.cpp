@@ -114,6 +114,15 @@ TEST_F(BootWindowFixture, ExecuteStartsTheUpdaterAndKeepsRepaintingWhileItRuns) 
     const char* address[4] = {"192", "168", "0", "10"};
     type_address(window, address);
     child<QPushButton>(&window, "Btn_Ping")->click();
+    EXPECT_EQ(child<QLabel>(&window, "LPing")->text(), "Device Found!");
+    // Another address typed after the ping needs a ping of its own.
+    QTest::keyClicks(child<QLineEdit>(&window, "E_IP4"), "1");
+    test::MessageSeen refused;
+    test::answer_next_message(refused);
+    child<QPushButton>(&window, "Btn_Next")->click();
+    EXPECT_EQ(refused.text, "Device not found in network");
+    child<QLineEdit>(&window, "E_IP4")->setText("10");
+    child<QPushButton>(&window, "Btn_Ping")->click();
     child<QPushButton>(&window, "Btn_Next")->click();
     child<QCheckBox>(&window, "CB_Read_Firm")->setChecked(false);
 

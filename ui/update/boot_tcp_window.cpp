@@ -71,6 +71,11 @@ TFBootTCP::TFBootTCP(app::Session& session, QWidget* parent)
         E_IP_[i]->setGeometry(kEditLefts[i], kEditTop, 45, 22);
         E_IP_[i]->setAlignment(Qt::AlignCenter);
         E_IP_[i]->setText("0");
+        // A found device is the one typed: editing the address asks for a new ping.
+        connect(E_IP_[i], &QLineEdit::textEdited, this, [this] {
+            Esegui_Ping_ = false;
+            LPing_->clear();
+        });
         if (i < 3) {
             E_IP_[i]->installEventFilter(this);
             QLabel* dot = add_label(page1_, "L_Dot", kEditLefts[i] + 49, kEditTop + 4);

@@ -33,7 +33,9 @@ TEST(ValidIp, TakesFourOctetsFromZeroTo255) {
     for (const Case& c : cases) {
         const auto octets = valid_ip(c.text);
         EXPECT_EQ(octets.has_value(), c.valid) << c.text;
-        if (octets && c.valid) EXPECT_EQ(*octets, c.octets) << c.text;
+        if (octets && c.valid) {
+            EXPECT_EQ(*octets, c.octets) << c.text;
+        }
     }
     EXPECT_EQ(parse_ipv4("10.0.0.7"), (Ipv4Octets{10, 0, 0, 7}));
 }
@@ -97,7 +99,9 @@ TEST(PingCheck, SilenceGivesUpAfterTenSecondsWithoutFlooding) {
         EXPECT_LE(channel.now - start, milliseconds(10001 + 400));
         // Requests are at least 400 ms apart unless the previous one was answered.
         EXPECT_LE(channel.sent.size(), 27u);
-        if (c.verdict == PingVerdict::not_found) EXPECT_GE(channel.now - start, milliseconds(10001));
+        if (c.verdict == PingVerdict::not_found) {
+            EXPECT_GE(channel.now - start, milliseconds(10001));
+        }
     }
 }
 
