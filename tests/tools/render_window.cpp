@@ -1,13 +1,16 @@
 // Renders one window of one product code offscreen to a PNG file, so that a
 // person can look at it without a display:
 //   braidor_render --product 9 --window main --out main-9.png [--home DIR]
-// Windows: main, new, open, about, profinet_file_name.
+// The windows it knows are the rows of kWindows below (--window with no name lists them).
 
 #include <QApplication>
+#include <QPushButton>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/about_dialog.h"
 #include "app/main_window.h"
@@ -15,8 +18,58 @@
 #include "app/open_conf_dialog.h"
 #include "app/session.h"
 #include "descriptors/profinet_file_name_dialog.h"
+#include "update/boot_tcp_window.h"
 #include "support/test_support.h"
 #include "ui/ui_test_support.h"
+
+namespace {
+
+using Session = braidor::app::Session;
+
+struct RenderedWindow {
+    const char* name;
+    std::function<std::unique_ptr<QWidget>(Session&)> make;
+    std::function<void(QWidget&)> prepare;  // after show, before rendering; may be empty
+};
+
+void show_update_options_page(QWidget& widget) {
+    // Page 2 follows a found device; the renderer shows it directly.
+    widget.findChild<QWidget*>("Page1")->hide();
+    widget.findChild<QWidget*>("Page2")->show();
+    for (const char* name : {"Btn_Cancel", "Btn_Next"}) widget.findChild<QPushButton*>(name)->hide();
+    widget.findChild<QPushButton*>("Btn_Update")->show();
+}
+
+template <typename Window>
+std::unique_ptr<QWidget> make_with_session(Session& session) {
+    return std::make_unique<Window>(session);
+}
+
+const std::vector<RenderedWindow>& windows() {
+    static const std::vector<RenderedWindow> kWindows = {
+        {"main", make_with_session<braidor::ui::TFBraidoreFirmWare>, {}},
+        {"new", make_with_session<braidor::ui::TFNew_Project>, {}},
+        {"open", make_with_session<braidor::ui::TFOpenConf>, {}},
+        {"about", [](Session& s) { return std::unique_ptr<QWidget>(new braidor::ui::TFAbout(s.variant())); }, {}},
+        {"profinet_file_name",
+         [](Session& s) {
+             return std::unique_ptr<QWidget>(
+                 new braidor::ui::TFProfinetFileName(s, braidor::descriptors::CalendarDate{2024, 2, 3}));
+         },
+         {}},
+        {"update", make_with_session<braidor::ui::TFBootTCP>, {}},
+        {"update-options", make_with_session<braidor::ui::TFBootTCP>, show_update_options_page},
+    };
+    return kWindows;
+}
+
+void print_usage() {
+    std::string names;
+    for (const RenderedWindow& w : windows()) names += (names.empty() ? "" : "|") + std::string(w.name);
+    std::fprintf(stderr, "usage: braidor_render --product N --window %s --out FILE.png [--home DIR]\n", names.c_str());
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     int product_code = 9;
@@ -32,25 +85,24 @@ int main(int argc, char** argv) {
         else if (key == "--home") home = value;
     }
     if (out.empty() || !braidor::app::is_known_product_code(product_code)) {
-        std::fprintf(stderr, "usage: braidor_render --product N --window main|new|open|about|profinet_file_name --out FILE.png [--home DIR]\n");
+        print_usage();
         return 2;
     }
     braidor::test::test_application();
     braidor::test::ScratchDir scratch;
     braidor::app::Session session(product_code, home.empty() ? scratch.path() : std::filesystem::path(home));
-    std::unique_ptr<QWidget> widget;
-    if (window == "main") widget = std::make_unique<braidor::ui::TFBraidoreFirmWare>(session);
-    else if (window == "new") widget = std::make_unique<braidor::ui::TFNew_Project>(session);
-    else if (window == "open") widget = std::make_unique<braidor::ui::TFOpenConf>(session);
-    else if (window == "about") widget = std::make_unique<braidor::ui::TFAbout>(session.variant());
-    else if (window == "profinet_file_name")
-        widget = std::make_unique<braidor::ui::TFProfinetFileName>(session, braidor::descriptors::CalendarDate{2024, 2, 3});
-    if (!widget) {
+    const RenderedWindow* chosen = nullptr;
+    for (const RenderedWindow& w : windows())
+        if (window == w.name) chosen = &w;
+    if (!chosen) {
         std::fprintf(stderr, "unknown window \"%s\"\n", window.c_str());
+        print_usage();
         return 2;
     }
+    std::unique_ptr<QWidget> widget = chosen->make(session);
     widget->show();
     QApplication::processEvents();
+    if (chosen->prepare) chosen->prepare(*widget);
     if (!braidor::test::render_to_png(widget.get(), out)) {
         std::fprintf(stderr, "cannot write %s\n", out.c_str());
         return 1;

@@ -146,7 +146,13 @@ TEST_F(MainWindowFixture, UpdateDeviceCompilesTheBankFilesOrReportsWhyNot) {
     TFBraidoreFirmWare window(session);
     window.show();
     const fs::path bin = home / "PROJECTS" / "Plant1" / "bin";
+    std::string opened;
+    test::on_next_modal([&opened](QWidget* modal) {
+        opened = modal->objectName().toStdString();
+        modal->close();
+    });
     child<QPushButton>(&window, "Btn_CreateBin")->click();
+    EXPECT_EQ(opened, "TFBootTCP");  // the device update window follows the compile
     EXPECT_EQ(fs::file_size(bin / "bank.bin"), 2048u);
     EXPECT_EQ(fs::file_size(bin / "bank_K64.bin"), 2048u);
 

@@ -18,6 +18,7 @@
 #include "app/window_look.h"
 #include "compiler/compile.h"
 #include "descriptors/profinet_xml_step.h"
+#include "update/boot_tcp_window.h"
 
 namespace braidor::ui {
 namespace {
@@ -65,7 +66,14 @@ void TFBraidoreFirmWare::Update_Device() {
     // The device update window follows a successful compile; a failed compile
     // is reported and nothing else happens.
     const auto compiled = compiler::compile_project(session_.product_code(), session_.files());
-    if (!compiled) show_error(this, compiled.failure().message);
+    if (!compiled) {
+        show_error(this, compiled.failure().message);
+        return;
+    }
+    // One update window for the whole run: its option boxes keep their states.
+    auto* boot = findChild<TFBootTCP*>("TFBootTCP", Qt::FindDirectChildrenOnly);
+    if (boot == nullptr) boot = new TFBootTCP(session_, this);
+    boot->exec();
 }
 
 TFBraidoreFirmWare::~TFBraidoreFirmWare() = default;
