@@ -54,7 +54,7 @@ int run_import_csv(CliContext& ctx) {
         ctx.err << saved.message() << "\n";
         return kExitRefused;
     }
-    ctx.out << *imported << " rows imported\n";
+    ctx.out << "Rows imported: " << *imported << "\n";
     return kExitOk;
 }
 

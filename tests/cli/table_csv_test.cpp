@@ -33,7 +33,7 @@ TEST(CliTables, ImportThenExportGivesTheFileBackAndCheckSeesTheTable) {
     write_file(h.home / "in.csv", csv);
     CliRun run = h.run({"import-csv", "Plant1", "modbus-read", (h.home / "in.csv").string()});
     ASSERT_EQ(run.exit_code, 0) << run.err;
-    EXPECT_EQ(run.out, "2 rows imported\n");
+    EXPECT_EQ(run.out, "Rows imported: 2\n");
     EXPECT_NE(read_file(h.table).find("<!--SW_VERSION = 1.817-->"), std::string::npos);
 
     run = h.run({"export-csv", "Plant1", "modbus-read"});
