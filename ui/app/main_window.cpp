@@ -18,6 +18,7 @@
 #include "app/window_look.h"
 #include "compiler/compile.h"
 #include "descriptors/profinet_xml_step.h"
+#include "tables/table_step.h"
 #include "update/boot_tcp_window.h"
 
 namespace braidor::ui {
@@ -59,6 +60,7 @@ TFBraidoreFirmWare::TFBraidoreFirmWare(app::Session& session, QWidget* parent)
     open_conf_ = new TFOpenConf(session_, this);
     set_step_action(app::Step::CreateBin, [this] { Update_Device(); });
     set_step_action(app::Step::ProfinetXml, [step = new ProfinetXmlStep(session_, this)] { step->run(); });
+    add_table_steps(*this);
     Set_Lang();
 }
 
