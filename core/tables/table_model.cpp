@@ -6,6 +6,13 @@
 #include "common/text.h"
 
 namespace braidor::tables {
+namespace {
+
+// A data area larger than any converter has still gives a list that a
+// drop-down can show.
+constexpr std::int64_t kMaxListItems = 65536;
+
+}  // namespace
 
 std::string column_title(const ColumnDescriptor& column, const app::UiTextTable& texts) {
     if (column.header_text >= 0) return trim(texts[column.header_text]);
@@ -58,7 +65,7 @@ std::vector<std::string> TableModel::list_items(int g, int c) const {
     const ColumnDescriptor& col = column(g, c);
     std::vector<std::string> items;
     if (!col.items_to_limit.empty()) {
-        const std::int64_t count = std::clamp<std::int64_t>(context_.limit(col.items_to_limit), 0, 1 << 20);
+        const std::int64_t count = std::clamp<std::int64_t>(context_.limit(col.items_to_limit), 0, kMaxListItems);
         items.reserve(static_cast<std::size_t>(count));
         for (std::int64_t i = 0; i < count; ++i) items.push_back(std::to_string(i));
         return items;
@@ -108,6 +115,7 @@ int TableModel::used_rows(int g) const {
 }
 
 void TableModel::insert_row(int g, int row) {
+    if (row < 1 || row > row_limit(g)) return;
     auto& rows = grids_[static_cast<std::size_t>(g)];
     rows.pop_back();
     rows.insert(rows.begin() + (row - 1), empty_row(g));
@@ -118,6 +126,7 @@ bool TableModel::insert_loses_last_row(int g, int row) const {
 }
 
 void TableModel::delete_row(int g, int row) {
+    if (row < 1 || row > row_limit(g)) return;
     auto& rows = grids_[static_cast<std::size_t>(g)];
     rows.erase(rows.begin() + (row - 1));
     rows.push_back(empty_row(g));

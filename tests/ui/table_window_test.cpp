@@ -97,12 +97,13 @@ TEST_F(TableWindowFixture, AFilledReadRowIsInTheFileAfterOK) {
     EXPECT_EQ(window->grid_view(R)->model()->rowCount(), 512);
 
     fill_read_row(*window, 1, "17", "10");
+    type_cell(*window, R, 1, "Slave_ID", "18");  // typing replaces the cell
     type_cell(*window, R, 1, "Mnemonic", "tank");
     EXPECT_EQ(window->grid_view(R)->current_row(), 2);  // Enter moved down
     child<QPushButton>(window.get(), "Btn_OK")->click();
     EXPECT_FALSE(window->isVisible());
     const std::string written = test::read_file(file);
-    EXPECT_NE(written.find("<row Enable=\"Y\" Slave_ID=\"17\" Type=\"Holding Register\" Address=\"100\" NPoint=\"10\" "
+    EXPECT_NE(written.find("<row Enable=\"Y\" Slave_ID=\"18\" Type=\"Holding Register\" Address=\"100\" NPoint=\"10\" "
                            "PollTime=\"500\" MaxError=\"3\" Position=\"8\" Bit=\"\" Swap=\"\" Swap_Word=\"\" Mnemonic=\"tank\" />"),
               std::string::npos)
         << written;
@@ -161,6 +162,20 @@ TEST_F(TableWindowFixture, RowButtonsAskWhereThePatternAsks) {
     EXPECT_FALSE(fs::exists(file));
     window->show();  // shown again: the file's table, which is empty
     EXPECT_EQ(window->model().used_rows(R), 0);
+}
+
+TEST_F(TableWindowFixture, InsertIntoAFullTableAsksBeforeLosingTheLastRow) {
+    auto window = open_window();
+    for (int row = 1; row <= 512; ++row) window->model().set_cell(R, row, 1, std::to_string(row % 247 + 1));
+    test::MessageSeen asked;
+    test::answer_next_message(asked, "No");
+    child<QPushButton>(window.get(), "Btn_InsRow")->click();
+    EXPECT_EQ(asked.text, "Row 512 is in use and will be lost. Insert a row anyway?");
+    EXPECT_EQ(window->model().cell(R, 1, 1), "2");
+    test::answer_next_message(asked, "Yes");
+    child<QPushButton>(window.get(), "Btn_InsRow")->click();
+    EXPECT_EQ(window->model().cell(R, 1, 1), "");
+    EXPECT_EQ(window->model().cell(R, 2, 1), "2");
 }
 
 TEST_F(TableWindowFixture, AFileThatCannotBeReadWholeIsReplacedOnlyAfterConfirmation) {
