@@ -165,8 +165,8 @@ constexpr CheckStep kWriteChecks[] = {
 };
 
 constexpr GridDescriptor kGrids[] = {
-    {"modbus-read", "Modbus_Read", "ACG_Modbus_Read", 253, 512, 1, 0, 276, 295, kReadColumns, kReadChecks},
-    {"modbus-write", "Modbus_Write", "ACG_Modbus_Write", 254, 512, 1, 0, 276, 295, kWriteColumns, kWriteChecks},
+    {"modbus-read", "Modbus_Read", "ACG_Modbus_Read", 253, 512, 1, 0, 276, 295, kReadColumns, kReadChecks, 255},
+    {"modbus-write", "Modbus_Write", "ACG_Modbus_Write", 254, 512, 1, 0, 276, 295, kWriteColumns, kWriteChecks, 265},
 };
 
 bool is_snmp_code(int code) { return std::find(std::begin(kSnmpCodes), std::end(kSnmpCodes), code) != std::end(kSnmpCodes); }

@@ -95,6 +95,7 @@ struct GridDescriptor {
     int delete_question = -1;    // UI text: "Are you sure to delete the Row number "
     std::span<const ColumnDescriptor> columns;  // columns 1 ... last (not the row-number column)
     std::span<const CheckStep> check_order;     // empty: every column in order
+    int row_number_text = -1;    // UI text of the row-number column's title ("N")
 };
 
 // A version comment that differs from the variant's version.

@@ -5,6 +5,7 @@
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -95,6 +96,7 @@ TEST_F(TableWindowFixture, AFilledReadRowIsInTheFileAfterOK) {
     EXPECT_TRUE(window->grid_view(R)->isColumnHidden(column(*window, R, "Format_SNMP")));
     EXPECT_EQ(window->grid_view(R)->model()->headerData(1, Qt::Horizontal).toString(), "Slave ID");
     EXPECT_EQ(window->grid_view(R)->model()->rowCount(), 512);
+    EXPECT_EQ(child<QLabel>(window->grid_view(R), "RowNumberTitle")->text(), "N");
 
     fill_read_row(*window, 1, "17", "10");
     type_cell(*window, R, 1, "Slave_ID", "18");  // typing replaces the cell

@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 
 namespace braidor::ui {
 
@@ -18,6 +19,21 @@ GridView::GridView(QWidget* parent) : QTableView(parent) {
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setSectionsClickable(false);
     horizontalHeader()->setMinimumSectionSize(30);
+    setCornerButtonEnabled(false);
+    corner_ = new QLabel(this);
+    corner_->setObjectName("RowNumberTitle");
+    corner_->setAlignment(Qt::AlignCenter);
+    corner_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    corner_->setAutoFillBackground(true);
+    corner_->setBackgroundRole(QPalette::Button);
+}
+
+void GridView::set_corner_text(const QString& text) { corner_->setText(text); }
+
+void GridView::updateGeometries() {
+    QTableView::updateGeometries();
+    corner_->setGeometry(frameWidth(), frameWidth(), verticalHeader()->width(), horizontalHeader()->height());
+    corner_->raise();
 }
 
 int GridView::current_row() const {

@@ -5,6 +5,8 @@
 
 #include <QTableView>
 
+class QLabel;
+
 namespace braidor::ui {
 
 class GridView : public QTableView {
@@ -14,14 +16,19 @@ public:
 
     // The current row, 1-based (1 when no cell is current).
     int current_row() const;
+    // The title of the row-number column, in the corner above the numbers.
+    void set_corner_text(const QString& text);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+    void updateGeometries() override;
 
 private:
     void move_down();
     void clear_selected_cells();
+
+    QLabel* corner_ = nullptr;
 };
 
 }  // namespace braidor::ui

@@ -13,6 +13,7 @@
 #include "app/qt_text.h"
 #include "app/window_look.h"
 #include "common/atomic_file.h"
+#include "common/text.h"
 #include "tables/grid_delegate.h"
 #include "tables/grid_model.h"
 #include "tables/grid_view.h"
@@ -125,6 +126,8 @@ void TableWindow::Set_Lang() {
     }
     if (pages_)
         for (int g = 0; g < model_.grid_count(); ++g) pages_->setTabText(g, qs(t[model_.grid(g).tab_text]));
+    for (int g = 0; g < model_.grid_count(); ++g)
+        views_[static_cast<std::size_t>(g)]->set_corner_text(qs(trim(t[model_.grid(g).row_number_text])));
     for (GridModel* grid_model : grid_models_)
         emit grid_model->headerDataChanged(Qt::Horizontal, 0, grid_model->columnCount() - 1);
 }
