@@ -120,6 +120,9 @@ struct WindowLayout {
     int paste_row_text = -1;
     bool export_csv = false;   // Export CSV and Import CSV buttons
     int client_height = 337;
+    // The grids follow the user's options enable_jump_field_tables (Enter
+    // moves to the next column) and Double_Click_Auto_Size.
+    bool follows_grid_options = false;
 };
 
 struct TableDescriptor {

@@ -3,6 +3,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 
 namespace braidor::ui {
 
@@ -47,6 +48,39 @@ void GridView::move_down() {
     setCurrentIndex(model()->index(index.row() + 1, index.column()));
 }
 
+void GridView::jump_to_next_column() {
+    const QModelIndex index = currentIndex();
+    if (!index.isValid()) return;
+    const int columns = model()->columnCount();
+    int row = index.row();
+    int column = index.column();
+    for (int step = 0; step <= columns; ++step) {
+        if (++column >= columns) {
+            column = 0;
+            row = row + 1 >= model()->rowCount() ? 0 : row + 1;
+        }
+        if (!isColumnHidden(column)) break;
+    }
+    setCurrentIndex(model()->index(row, column));
+}
+
+void GridView::after_enter() {
+    if (enter_jumps_)
+        jump_to_next_column();
+    else
+        move_down();
+}
+
+void GridView::mouseDoubleClickEvent(QMouseEvent* event) {
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (auto_size_ && index.isValid()) {
+        resizeColumnToContents(index.column());
+        event->accept();
+        return;
+    }
+    QTableView::mouseDoubleClickEvent(event);
+}
+
 void GridView::clear_selected_cells() {
     QModelIndexList cells = selectionModel()->selectedIndexes();
     if (cells.isEmpty() && currentIndex().isValid()) cells.push_back(currentIndex());
@@ -64,7 +98,7 @@ void GridView::keyPressEvent(QKeyEvent* event) {
         switch (event->key()) {
         case Qt::Key_Return:
         case Qt::Key_Enter:
-            move_down();
+            after_enter();
             event->accept();
             return;
         case Qt::Key_Delete:
@@ -82,7 +116,7 @@ void GridView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint h
     // Enter in an editor commits with this hint: the next row becomes current.
     const bool enter = hint == QAbstractItemDelegate::SubmitModelCache;
     QTableView::closeEditor(editor, enter ? QAbstractItemDelegate::NoHint : hint);
-    if (enter) move_down();
+    if (enter) after_enter();
 }
 
 }  // namespace braidor::ui

@@ -205,6 +205,11 @@ void TableWindow::FormShow() {
         view->scrollToTop();
         view->setCurrentIndex(view->model()->index(0, model_.grid(0).key_column));
     }
+    const bool options = table_.descriptor->window.follows_grid_options;
+    for (GridView* view : views_) {
+        view->set_enter_jumps(options && session_.settings().enable_jump_field_tables);
+        view->set_double_click_auto_size(options && session_.settings().double_click_auto_size);
+    }
     if (pages_) pages_->setCurrentIndex(0);
     views_.front()->setFocus();
     if (!load_.problems.empty()) QTimer::singleShot(0, this, [this] { report_load_problems(); });
