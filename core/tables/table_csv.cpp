@@ -37,6 +37,14 @@ char detect_separator(std::string_view text) {
 
 Failure refused(int line, const std::string& text) { return Failure{-1, "Error line " + std::to_string(line) + "!! " + text}; }
 
+// A check box as a spreadsheet may hold it: "Y" for y, yes, 1, true or x in
+// any case, empty for an empty cell, "N" otherwise.
+std::string check_box_value(std::string_view text) {
+    const std::string upper = to_upper_ascii(trim_view(text));
+    if (upper.empty()) return {};
+    return upper == "Y" || upper == "YES" || upper == "1" || upper == "TRUE" || upper == "X" ? "Y" : "N";
+}
+
 bool blank_record(const CsvRecord& record) {
     return std::all_of(record.fields.begin(), record.fields.end(),
                        [](const std::string& f) { return trim_view(f).empty(); });
@@ -158,7 +166,10 @@ Result<int> import_csv(TableModel& model, int grid, std::string_view bytes, Impo
                     return refused(record.line, "the line has more values than the header has columns");
                 continue;
             }
-            cells[static_cast<std::size_t>(columns[f])] = record.fields[f];
+            const int c = columns[f];
+            cells[static_cast<std::size_t>(c)] = model.column(grid, c).editor == EditorKind::check
+                                                     ? check_box_value(record.fields[f])
+                                                     : record.fields[f];
         }
         if (trim_view(cells[static_cast<std::size_t>(key)]).empty())
             return refused(record.line, "the " + key_title + " is empty");

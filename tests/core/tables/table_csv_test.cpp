@@ -54,8 +54,8 @@ TEST(TableCsv, ExportThenImportGivesTheSameTableFile) {
 TEST(TableCsv, ImportReadsTabsQuotesAndAByteOrderMark) {
     ModbusProject project;
     TableModel model = project.model();
-    const std::string text = "\xEF\xBB\xBF" "Slave ID\tType\tNPoint\tPosition\tPollTime\tMaxError\tAddress\tMnemonic\n"
-                             "7\tInput Register\t2\t4\t50\t0\t100\t\"two\nlines\"\n\n";
+    const std::string text = "\xEF\xBB\xBF" "Slave ID\tType\tNPoint\tPosition\tPollTime\tMaxError\tAddress\tMnemonic\tswap\n"
+                             "7\tInput Register\t2\t4\t50\t0\t100\t\"two\nlines\"\tyes\n\n";
     const auto result = import_csv(model, R, text, ImportMode::replace, project.texts);
     ASSERT_TRUE(result) << result.failure().message;
     EXPECT_EQ(*result, 1);
@@ -63,6 +63,7 @@ TEST(TableCsv, ImportReadsTabsQuotesAndAByteOrderMark) {
     EXPECT_EQ(cell(model, R, 1, "Mnemonic"), "two\nlines");
     EXPECT_EQ(cell(model, R, 1, "Enable"), "Y");  // missing optional columns take the file defaults
     EXPECT_EQ(cell(model, R, 1, "Swap_Word"), "N");
+    EXPECT_EQ(cell(model, R, 1, "Swap"), "Y");  // a spreadsheet's "yes" ticks the box
 }
 
 TEST(TableCsv, ARefusedImportNamesTheLineAndChangesNothing) {
