@@ -6,101 +6,10 @@
 #include <optional>
 #include <set>
 
-#include "common/text.h"
+#include "descriptors/gsd_text.h"
 
 namespace braidor::descriptors {
 namespace {
-
-// One keyword line (continuation lines joined, comment removed).
-struct Statement {
-    int line = 0;
-    std::string keyword;  // before "=", trimmed; the whole line when there is none
-    std::string value;    // after "=", trimmed
-    bool has_value = false;
-};
-
-std::string lower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
-
-// A whole unsigned number, decimal or "0x" hexadecimal.
-std::optional<std::int64_t> number(std::string_view text) {
-    text = trim_view(text);
-    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
-        if (text.size() > 10) return std::nullopt;
-        std::int64_t value = 0;
-        for (char c : text.substr(2)) {
-            int digit;
-            if (c >= '0' && c <= '9') digit = c - '0';
-            else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-            else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
-            else return std::nullopt;
-            value = value * 16 + digit;
-        }
-        return value;
-    }
-    if (text.empty() || text.size() > 10 || text[0] < '0' || text[0] > '9') return std::nullopt;
-    return parse_decimal(text);
-}
-
-// A number that may carry a sign (default values of signed parameters).
-std::optional<std::int64_t> signed_number(std::string_view text) {
-    text = trim_view(text);
-    if (!text.empty() && text[0] == '-') {
-        const auto magnitude = number(text.substr(1));
-        if (!magnitude) return std::nullopt;
-        return -*magnitude;
-    }
-    return number(text);
-}
-
-// Splits off a leading quoted text; rest gets what follows it.
-std::optional<std::string> leading_text(std::string_view value, std::string_view* rest = nullptr) {
-    value = trim_view(value);
-    if (value.empty() || value[0] != '"') return std::nullopt;
-    const std::size_t end = value.find('"', 1);
-    if (end == std::string_view::npos) return std::nullopt;
-    if (rest) *rest = trim_view(value.substr(end + 1));
-    else if (!trim_view(value.substr(end + 1)).empty()) return std::nullopt;
-    return std::string(value.substr(1, end - 1));
-}
-
-std::vector<std::string_view> split(std::string_view text, char separator) {
-    std::vector<std::string_view> parts;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t at = text.find(separator, start);
-        parts.push_back(trim_view(text.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start)));
-        if (at == std::string_view::npos) return parts;
-        start = at + 1;
-    }
-}
-
-// "a-b" or "a,b,c": the values it allows; nothing when malformed.
-std::optional<std::vector<std::int64_t>> value_set(std::string_view text, std::int64_t most_values = 256) {
-    text = trim_view(text);
-    const std::size_t dash = text.find('-', 1);
-    if (dash != std::string_view::npos && text.find(',') == std::string_view::npos) {
-        const auto low = signed_number(text.substr(0, dash));
-        const auto high = signed_number(text.substr(dash + 1));
-        if (!low || !high || *low > *high) return std::nullopt;
-        // Large ranges are represented by their ends only.
-        if (*high - *low >= most_values) return std::vector<std::int64_t>{*low, *high};
-        std::vector<std::int64_t> values;
-        for (std::int64_t v = *low; v <= *high; ++v) values.push_back(v);
-        return values;
-    }
-    std::vector<std::int64_t> values;
-    for (std::string_view part : split(text, ',')) {
-        const auto value = signed_number(part);
-        if (!value) return std::nullopt;
-        values.push_back(*value);
-    }
-    return values;
-}
 
 struct Limits {
     std::int64_t low;
@@ -173,14 +82,15 @@ struct Slot {
     int line = 0;
     std::int64_t number = 0;
     std::int64_t default_module = 0;
-    std::vector<std::int64_t> allowed;
+    GsdValueSet allowed;
 };
 
 class Checker {
 public:
     std::vector<std::string> run(std::string_view bytes) {
-        const std::vector<Statement> statements = read_lines(bytes);
-        walk(statements);
+        GsdText text = read_gsd_text(bytes);
+        problems_ = std::move(text.problems);
+        walk(text.statements);
         check_keywords();
         check_modules();
         check_parameters();
@@ -191,81 +101,6 @@ public:
 private:
     void problem(int line, const std::string& text) {
         problems_.push_back(line > 0 ? "line " + std::to_string(line) + ": " + text : text);
-    }
-
-    // ---- lines --------------------------------------------------------
-
-    std::vector<Statement> read_lines(std::string_view bytes) {
-        if (bytes.substr(0, 3) == "\xEF\xBB\xBF") problem(1, "the file starts with a UTF-8 byte-order mark");
-        std::vector<Statement> statements;
-        std::string pending;
-        int pending_line = 0;
-        int line_number = 0;
-        bool seen_start = false;
-        std::size_t start = 0;
-        while (start < bytes.size()) {
-            ++line_number;
-            std::size_t end = bytes.find('\n', start);
-            const bool last = end == std::string_view::npos;
-            std::string_view line = bytes.substr(start, last ? std::string_view::npos : end - start);
-            start = last ? bytes.size() : end + 1;
-            if (!last) {
-                if (line.empty() || line.back() != '\r') problem(line_number, "the line does not end in CR LF");
-                else line.remove_suffix(1);
-            }
-            for (char c : line) {
-                const auto byte = static_cast<unsigned char>(c);
-                if ((byte < 0x20 && c != '\t') || byte >= 0x7F) {
-                    problem(line_number, "a character outside printable ASCII");
-                    break;
-                }
-            }
-            std::string_view code = strip_comment(line, line_number);
-            code = trim_view(code);
-            const bool continued = !code.empty() && code.back() == '\\';
-            if (continued) code = trim_view(code.substr(0, code.size() - 1));
-            if (pending.empty()) pending_line = line_number;
-            if (!code.empty()) pending += (pending.empty() ? "" : " ") + std::string(code);
-            if (continued) continue;
-            if (pending.empty()) continue;
-            if (!seen_start) {
-                if (lower(pending) != "#profibus_dp")
-                    problem(pending_line, "\"#Profibus_DP\" must come before every keyword");
-                seen_start = true;
-            } else {
-                statements.push_back(statement(pending, pending_line));
-            }
-            pending.clear();
-        }
-        if (!pending.empty()) problem(pending_line, "a continued line has no end");
-        if (!seen_start) problem(0, "the file holds no \"#Profibus_DP\"");
-        return statements;
-    }
-
-    std::string_view strip_comment(std::string_view line, int line_number) {
-        bool quoted = false;
-        for (std::size_t i = 0; i < line.size(); ++i) {
-            if (line[i] == '"') quoted = !quoted;
-            else if (line[i] == ';' && !quoted) return line.substr(0, i);
-        }
-        if (quoted) problem(line_number, "a quoted text is not closed");
-        return line;
-    }
-
-    static Statement statement(const std::string& text, int line) {
-        Statement s;
-        s.line = line;
-        // The "=" of the keyword: the first one outside quotes.
-        const std::size_t quote = text.find('"');
-        const std::size_t equals = text.find('=');
-        if (equals != std::string::npos && (quote == std::string::npos || equals < quote)) {
-            s.keyword = trim(std::string_view(text).substr(0, equals));
-            s.value = trim(std::string_view(text).substr(equals + 1));
-            s.has_value = true;
-        } else {
-            s.keyword = trim(text);
-        }
-        return s;
     }
 
     // ---- blocks -------------------------------------------------------
@@ -293,14 +128,14 @@ private:
         return Block::none;
     }
 
-    void walk(const std::vector<Statement>& statements) {
+    void walk(const std::vector<GsdStatement>& statements) {
         Block block = Block::none;
         int block_line = 0;
         std::int64_t block_number = 0;  // PrmText or ExtUserPrmData number
         bool first_in_block = false;
-        for (const Statement& s : statements) {
-            const std::string key = lower(s.keyword);
-            if (block != Block::none && key == lower(block_end(block))) {
+        for (const GsdStatement& s : statements) {
+            const std::string key = gsd_lower(s.keyword);
+            if (block != Block::none && key == gsd_lower(block_end(block))) {
                 block = Block::none;
                 continue;
             }
@@ -330,10 +165,10 @@ private:
             problem(block_line, "the block is not closed by " + std::string(block_end(block)));
     }
 
-    std::int64_t open_block(Block block, const Statement& s) {
+    std::int64_t open_block(Block block, const GsdStatement& s) {
         switch (block) {
         case Block::prm_text: {
-            const auto n = number(s.value);
+            const auto n = gsd_number(s.value);
             if (!n || *n > 0xFFFF) problem(s.line, "PrmText needs a reference number");
             else if (!prm_texts_.emplace(*n, std::set<std::int64_t>{}).second)
                 problem(s.line, "PrmText " + std::to_string(*n) + " is defined twice");
@@ -341,8 +176,8 @@ private:
         }
         case Block::ext_user_prm_data: {
             const std::size_t blank = s.value.find_first_of(" \t\"");
-            const auto n = number(std::string_view(s.value).substr(0, blank));
-            const auto name = blank == std::string::npos ? std::nullopt : leading_text(std::string_view(s.value).substr(blank));
+            const auto n = gsd_number(std::string_view(s.value).substr(0, blank));
+            const auto name = blank == std::string::npos ? std::nullopt : gsd_leading_text(std::string_view(s.value).substr(blank));
             if (!n || *n > 0xFFFF) problem(s.line, "ExtUserPrmData needs a reference number");
             if (!name) problem(s.line, "ExtUserPrmData needs a quoted name");
             else if (name->size() > kNameLength) problem(s.line, "the parameter name is longer than 32 characters");
@@ -356,9 +191,9 @@ private:
             open_module(s);
             return 0;
         case Block::unit_diag_area: {
-            const auto bits = split(s.value, '-');
-            const auto first = bits.size() == 2 ? number(bits[0]) : std::nullopt;
-            const auto last = bits.size() == 2 ? number(bits[1]) : std::nullopt;
+            const auto bits = gsd_split(s.value, '-');
+            const auto first = bits.size() == 2 ? gsd_number(bits[0]) : std::nullopt;
+            const auto last = bits.size() == 2 ? gsd_number(bits[1]) : std::nullopt;
             if (!first || !last || *first > *last || *last - *first > 15) {
                 problem(s.line, "Unit_Diag_Area needs a first and last bit, at most 16 bits apart");
                 diag_areas_.push_back({s.line, 0, -1});
@@ -374,17 +209,17 @@ private:
         return 0;
     }
 
-    void open_module(const Statement& s) {
+    void open_module(const GsdStatement& s) {
         Module module;
         module.line = s.line;
         std::string_view rest;
-        const auto name = leading_text(s.value, &rest);
+        const auto name = gsd_leading_text(s.value, &rest);
         if (!name) problem(s.line, "the module needs a quoted name");
         else if (name->size() > kNameLength) problem(s.line, "the module name \"" + *name + "\" is longer than 32 characters");
         std::vector<std::int64_t> bytes;
         bool readable = !rest.empty();
-        for (std::string_view part : split(rest, ',')) {
-            const auto byte = number(part);
+        for (std::string_view part : gsd_split(rest, ',')) {
+            const auto byte = gsd_number(part);
             if (!byte || *byte > 0xFF) readable = false;
             else bytes.push_back(*byte);
         }
@@ -432,11 +267,11 @@ private:
         return true;
     }
 
-    void in_block(Block block, std::int64_t block_number, const Statement& s, const std::string& key, bool first) {
+    void in_block(Block block, std::int64_t block_number, const GsdStatement& s, const std::string& key, bool first) {
         switch (block) {
         case Block::prm_text: {
             const auto value = indexed(key, "text");
-            const auto text = leading_text(s.value);
+            const auto text = gsd_leading_text(s.value);
             if (!value || !s.has_value || !text) {
                 problem(s.line, "PrmText holds Text(n) = \"text\" lines only");
                 return;
@@ -455,7 +290,7 @@ private:
             }
             if (key == "prm_text_ref") {
                 parameter.text_ref_line = s.line;
-                parameter.text_ref = number(s.value);
+                parameter.text_ref = gsd_number(s.value);
                 if (!parameter.text_ref) problem(s.line, "Prm_Text_Ref needs a number");
                 return;
             }
@@ -466,7 +301,7 @@ private:
         case Block::module: {
             Module& module = modules_.back();
             if (first && !s.has_value) {
-                module.reference = number(s.keyword);
+                module.reference = gsd_number(s.keyword);
                 if (!module.reference) problem(s.line, "the module reference \"" + s.keyword + "\" is not a number");
                 return;
             }
@@ -477,7 +312,7 @@ private:
             return;
         case Block::unit_diag_area: {
             const auto value = indexed(key, "value");
-            const auto text = leading_text(s.value);
+            const auto text = gsd_leading_text(s.value);
             if (!value || !s.has_value || !text) {
                 problem(s.line, "Unit_Diag_Area holds Value(n) = \"text\" lines only");
                 return;
@@ -497,12 +332,12 @@ private:
     // The n of "name(n)" (key in lower case).
     static std::optional<std::int64_t> indexed(const std::string& key, std::string_view name) {
         if (key.rfind(std::string(name) + "(", 0) != 0 || key.back() != ')') return std::nullopt;
-        return number(std::string_view(key).substr(name.size() + 1, key.size() - name.size() - 2));
+        return gsd_number(std::string_view(key).substr(name.size() + 1, key.size() - name.size() - 2));
     }
 
     // "Unsigned8 0 0-32", "Bit(1) 0 0-1", "BitArea(0-3) 2 0-15": the default value.
-    std::optional<std::int64_t> parameter_type(const Statement& s) {
-        const auto words = split(s.keyword, ' ');
+    std::optional<std::int64_t> parameter_type(const GsdStatement& s) {
+        const auto words = gsd_split(s.keyword, ' ');
         std::vector<std::string_view> parts;
         for (std::string_view w : words)
             if (!w.empty()) parts.push_back(w);
@@ -510,16 +345,16 @@ private:
             problem(s.line, "the parameter type line needs a type, a default value and the allowed values");
             return std::nullopt;
         }
-        const std::string type = lower(parts[0]);
+        const std::string type = gsd_lower(parts[0]);
         std::optional<Limits> range;
         for (const ParameterType& t : kParameterTypes)
             if (type == t.name) range = t.range;
         if (!range) {
             if (const auto bit = indexed(type, "bit"); bit && *bit <= 7) range = Limits{0, 1};
             else if (type.rfind("bitarea(", 0) == 0 && type.back() == ')') {
-                const auto ends = split(std::string_view(type).substr(8, type.size() - 9), '-');
-                const auto first = ends.size() == 2 ? number(ends[0]) : std::nullopt;
-                const auto last = ends.size() == 2 ? number(ends[1]) : std::nullopt;
+                const auto ends = gsd_split(std::string_view(type).substr(8, type.size() - 9), '-');
+                const auto first = ends.size() == 2 ? gsd_number(ends[0]) : std::nullopt;
+                const auto last = ends.size() == 2 ? gsd_number(ends[1]) : std::nullopt;
                 if (first && last && *first <= *last && *last <= 7)
                     range = Limits{0, (std::int64_t{1} << (*last - *first + 1)) - 1};
             }
@@ -528,35 +363,32 @@ private:
             problem(s.line, "unknown parameter type \"" + std::string(parts[0]) + "\"");
             return std::nullopt;
         }
-        const auto default_value = signed_number(parts[1]);
-        const auto allowed = value_set(parts[2]);
-        if (!default_value || !allowed || allowed->empty()) {
+        const auto default_value = gsd_signed_number(parts[1]);
+        const auto allowed = gsd_value_set(parts[2]);
+        if (!default_value || !allowed) {
             problem(s.line, "the default value or the allowed values cannot be read");
             return std::nullopt;
         }
-        const auto [low, high] = std::minmax_element(allowed->begin(), allowed->end());
-        if (*low < range->low || *high > range->high)
+        if (allowed->low < range->low || allowed->high > range->high)
             problem(s.line, "the allowed values exceed the range of " + std::string(parts[0]));
-        if (std::find(allowed->begin(), allowed->end(), *default_value) == allowed->end() &&
-            !(allowed->size() == 2 && *default_value > *low && *default_value < *high))
-            problem(s.line, "the default value is not among the allowed values");
+        if (!allowed->contains(*default_value)) problem(s.line, "the default value is not among the allowed values");
         return default_value;
     }
 
-    void slot(const Statement& s, const std::string& key) {
+    void slot(const GsdStatement& s, const std::string& key) {
         const auto n = indexed(key, "slot");
         std::string_view rest;
-        const auto name = s.has_value ? leading_text(s.value, &rest) : std::nullopt;
+        const auto name = s.has_value ? gsd_leading_text(s.value, &rest) : std::nullopt;
         if (!n || !name) {
             problem(s.line, "SlotDefinition holds Slot(n) = \"name\" default allowed lines only");
             return;
         }
         if (name->size() > kNameLength) problem(s.line, "the slot name \"" + *name + "\" is longer than 32 characters");
         std::vector<std::string_view> words;
-        for (std::string_view w : split(rest, ' '))
+        for (std::string_view w : gsd_split(rest, ' '))
             if (!w.empty()) words.push_back(w);
-        const auto default_module = words.size() == 2 ? number(words[0]) : std::nullopt;
-        const auto allowed = words.size() == 2 ? value_set(words[1], 1000) : std::nullopt;
+        const auto default_module = words.size() == 2 ? gsd_number(words[0]) : std::nullopt;
+        const auto allowed = words.size() == 2 ? gsd_value_set(words[1]) : std::nullopt;
         if (!default_module || !allowed) {
             problem(s.line, "the slot needs a default module and its allowed modules");
             return;
@@ -566,7 +398,7 @@ private:
         slots_.push_back({s.line, *n, *default_module, *allowed});
     }
 
-    void top_level(const Statement& s, const std::string& key) {
+    void top_level(const GsdStatement& s, const std::string& key) {
         if (!s.has_value) {
             problem(s.line, "\"" + s.keyword + "\" is not a keyword line");
             return;
@@ -576,31 +408,31 @@ private:
 
     // ---- keywords -----------------------------------------------------
 
-    const Statement* keyword(std::string_view name) const {
-        const auto found = keywords_.find(lower(name));
+    const GsdStatement* keyword(std::string_view name) const {
+        const auto found = keywords_.find(gsd_lower(name));
         return found == keywords_.end() ? nullptr : &found->second;
     }
 
     std::optional<std::int64_t> keyword_number(std::string_view name) const {
-        const Statement* s = keyword(name);
-        return s ? number(s->value) : std::nullopt;
+        const GsdStatement* s = keyword(name);
+        return s ? gsd_number(s->value) : std::nullopt;
     }
 
     void check_keywords() {
         for (std::string_view name : kMandatory)
             if (!keyword(name)) problem(0, "the mandatory keyword " + std::string(name) + " is missing");
         for (const TextLimit& limit : kTextKeywords) {
-            const Statement* s = keyword(limit.keyword);
+            const GsdStatement* s = keyword(limit.keyword);
             if (!s) continue;
-            const auto text = leading_text(s->value);
+            const auto text = gsd_leading_text(s->value);
             if (!text) problem(s->line, s->keyword + " needs a quoted text");
             else if (text->size() > limit.most)
                 problem(s->line, s->keyword + " is longer than " + std::to_string(limit.most) + " characters");
         }
         for (const NumberLimit& limit : kNumberKeywords) {
-            const Statement* s = keyword(limit.keyword);
+            const GsdStatement* s = keyword(limit.keyword);
             if (!s) continue;
-            const auto value = number(s->value);
+            const auto value = gsd_number(s->value);
             if (!value || *value < limit.range.low || *value > limit.range.high)
                 problem(s->line, s->keyword + " must be a number from " + std::to_string(limit.range.low) + " to " +
                                      std::to_string(limit.range.high));
@@ -610,19 +442,19 @@ private:
             const auto supported = keyword_number(std::string(rate) + "_supp");
             if (!supported || *supported != 1) continue;
             any_rate = true;
-            const Statement* tsdr = keyword("MaxTsdr_" + std::string(rate));
-            const auto value = tsdr ? number(tsdr->value) : std::nullopt;
+            const GsdStatement* tsdr = keyword("MaxTsdr_" + std::string(rate));
+            const auto value = tsdr ? gsd_number(tsdr->value) : std::nullopt;
             if (!value || *value < 1 || *value > 0xFFFF)
                 problem(keyword(std::string(rate) + "_supp")->line,
                         "a supported baud rate needs its MaxTsdr_" + std::string(rate) + " from 1 to 65535");
         }
         if (!any_rate) problem(0, "no baud rate is supported");
-        if (const Statement* family = keyword("slave_family")) check_family(*family);
+        if (const GsdStatement* family = keyword("slave_family")) check_family(*family);
     }
 
-    void check_family(const Statement& s) {
-        const auto parts = split(s.value, '@');
-        const auto main_family = number(parts.front());
+    void check_family(const GsdStatement& s) {
+        const auto parts = gsd_split(s.value, '@');
+        const auto main_family = gsd_number(parts.front());
         if (!main_family || *main_family > 12) problem(s.line, "Slave_Family must begin with a main family 0 to 12");
         for (std::size_t i = 1; i < parts.size(); ++i)
             if (parts[i].empty() || parts[i].size() > kNameLength)
@@ -670,11 +502,10 @@ private:
             }
             input += module->input;
             output += module->output;
-            for (std::int64_t allowed : slot.allowed)
+            for (std::int64_t allowed : slot.allowed.values())
                 if (!references.count(allowed))
                     problem(slot.line, "the allowed module " + std::to_string(allowed) + " is not defined");
-            if (std::find(slot.allowed.begin(), slot.allowed.end(), slot.default_module) == slot.allowed.end() &&
-                !(slot.allowed.size() == 2 && slot.default_module > slot.allowed[0] && slot.default_module < slot.allowed[1]))
+            if (!slot.allowed.contains(slot.default_module))
                 problem(slot.line, "the default module is not among the allowed modules");
         }
         if (max_input && input > *max_input)
@@ -702,8 +533,8 @@ private:
             if (const auto offset = indexed(key, "ext_user_prm_data_const")) {
                 std::size_t count = 0;
                 bool readable = true;
-                for (std::string_view part : split(s.value, ',')) {
-                    const auto byte = number(part);
+                for (std::string_view part : gsd_split(s.value, ',')) {
+                    const auto byte = gsd_number(part);
                     readable = readable && byte && *byte <= 0xFF;
                     ++count;
                 }
@@ -711,7 +542,7 @@ private:
                 else if (!length || *offset + static_cast<std::int64_t>(count) > *length)
                     problem(s.line, s.keyword + " reaches beyond Max_User_Prm_Data_Len");
             } else if (const auto ref_offset = indexed(key, "ext_user_prm_data_ref")) {
-                const auto n = number(s.value);
+                const auto n = gsd_number(s.value);
                 if (!n || !ext_parameters_.count(*n)) problem(s.line, s.keyword + " names no ExtUserPrmData");
                 if (!length || *ref_offset >= *length) problem(s.line, s.keyword + " lies beyond Max_User_Prm_Data_Len");
             }
@@ -734,7 +565,7 @@ private:
     };
 
     std::vector<std::string> problems_;
-    std::map<std::string, Statement> keywords_;
+    std::map<std::string, GsdStatement> keywords_;
     std::map<std::int64_t, std::set<std::int64_t>> prm_texts_;
     std::map<std::int64_t, ExtParameter> ext_parameters_;
     std::vector<Module> modules_;
