@@ -17,6 +17,7 @@
 #include "app/snmp_buttons.h"
 #include "app/window_look.h"
 #include "compiler/compile.h"
+#include "descriptors/gsd_step.h"
 #include "descriptors/profinet_xml_step.h"
 #include "update/boot_tcp_window.h"
 
@@ -59,6 +60,7 @@ TFBraidoreFirmWare::TFBraidoreFirmWare(app::Session& session, QWidget* parent)
     open_conf_ = new TFOpenConf(session_, this);
     set_step_action(app::Step::CreateBin, [this] { Update_Device(); });
     set_step_action(app::Step::ProfinetXml, [step = new ProfinetXmlStep(session_, this)] { step->run(); });
+    set_step_action(app::Step::ProfibusGsd, [step = new GsdStep(session_, this)] { step->run(); });
     Set_Lang();
 }
 

@@ -9,6 +9,7 @@
 #include "descriptors/gsd_check.h"
 #include "descriptors/gsd_generator.h"
 #include "descriptors/gsd_variants.h"
+#include "params/parameter_file.h"
 #include "support/test_support.h"
 
 namespace braidor::descriptors {
@@ -116,6 +117,18 @@ TEST(GsdDocument, EveryVariantWithTheStepWritesAFileThatPassesTheChecks) {
         EXPECT_EQ(gsd_variant(code) != nullptr, step) << code;
         if (!step) continue;
         ++variants;
+        {
+            // The file that Set Communication writes for a new project.
+            SCOPED_TRACE(std::to_string(code) + " new project");
+            const Project project(code);
+            ASSERT_TRUE(params::save_parameters(params::ParameterSet(*params::variant_parameters(code)),
+                                                project.files().parameter_file())
+                            .ok());
+            const std::string document = project.document();
+            EXPECT_TRUE(has_line(document, "Max_Input_Len=244"));
+            EXPECT_TRUE(has_line(document, "Max_Module=8"));
+            EXPECT_EQ(joined(gsd_problems(document)), "");
+        }
         // Set Communication's defaults are 244 each; then the extremes and the module borders.
         for (const auto& [in, out] : {std::pair{"244", "244"}, {"0", "0"}, {"1", "0"}, {"0", "1"}, {"64", "64"},
                                       {"65", "128"}, {"129", "243"}}) {
