@@ -129,5 +129,20 @@ TEST(GsdCheck, CommentsAndContinuedLinesAreRead) {
     EXPECT_NE(joined(gsd_problems("")).find("no \"#Profibus_DP\""), std::string::npos);
 }
 
+// Cut files (a write that stopped, a truncated download) are read to their
+// end and no further: a cut before the last mandatory keyword, or inside a
+// block, is reported.
+TEST(GsdCheck, CutFilesAreReported) {
+    const std::string file = good_file();
+    const std::size_t mandatory_end = file.find("Max_Diag_Data_Len=15\r\n") + 20;
+    const std::size_t slots = file.find("SlotDefinition");
+    const std::size_t slots_end = file.find("EndSlotDefinition");
+    for (std::size_t length = 0; length <= file.size(); ++length) {
+        const auto problems = gsd_problems(std::string_view(file).substr(0, length));
+        if (length < mandatory_end || (length > slots && length < slots_end))
+            EXPECT_FALSE(problems.empty()) << length;
+    }
+}
+
 }  // namespace
 }  // namespace braidor::descriptors
