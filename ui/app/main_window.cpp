@@ -17,6 +17,7 @@
 #include "app/snmp_buttons.h"
 #include "app/window_look.h"
 #include "compiler/compile.h"
+#include "descriptors/gsd_step.h"
 #include "descriptors/profinet_xml_step.h"
 #include "tables/table_step.h"
 #include "update/boot_tcp_window.h"
@@ -61,6 +62,7 @@ TFBraidoreFirmWare::TFBraidoreFirmWare(app::Session& session, QWidget* parent)
     set_step_action(app::Step::CreateBin, [this] { Update_Device(); });
     set_step_action(app::Step::ProfinetXml, [step = new ProfinetXmlStep(session_, this)] { step->run(); });
     add_table_steps(*this);
+    set_step_action(app::Step::ProfibusGsd, [step = new GsdStep(session_, this)] { step->run(); });
     Set_Lang();
 }
 

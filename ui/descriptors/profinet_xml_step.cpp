@@ -1,6 +1,5 @@
 #include "descriptors/profinet_xml_step.h"
 
-#include <QFileDialog>
 #include <system_error>
 
 #include "app/messages.h"
@@ -9,20 +8,6 @@
 #include "descriptors/profinet_file_name_dialog.h"
 
 namespace braidor::ui {
-
-std::optional<std::filesystem::path> native_save_file_dialog(QWidget* parent, const SaveFileRequest& request) {
-    QFileDialog dialog(parent);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    // The step asks its own overwrite question about the file it writes.
-    dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    dialog.setDirectory(QString::fromStdString(request.folder.string()));
-    dialog.setNameFilter(qs(request.filter));
-    dialog.setDefaultSuffix(qs(request.default_suffix));
-    dialog.selectFile(qs(request.file_name));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-    return std::filesystem::path(dialog.selectedFiles().front().toStdString());
-}
 
 ProfinetXmlStep::ProfinetXmlStep(app::Session& session, QWidget* window, descriptors::CalendarDate start_date)
     : QObject(window),

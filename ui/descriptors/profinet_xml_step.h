@@ -5,31 +5,17 @@
 
 #include <QObject>
 #include <filesystem>
-#include <functional>
-#include <optional>
 #include <string>
 
 #include "app/session.h"
 #include "descriptors/gsdml_file_name.h"
+#include "descriptors/save_file_dialog.h"
 
 class QWidget;
 
 namespace braidor::ui {
 
 class TFProfinetFileName;
-
-// What the save dialog is asked to show.
-struct SaveFileRequest {
-    std::filesystem::path folder;  // initial folder
-    std::string file_name;         // proposed name
-    std::string filter;            // one filter: description and pattern
-    std::string default_suffix;
-};
-// Shows a save dialog; the chosen file, or nothing when the user cancels.
-using SaveFileDialog = std::function<std::optional<std::filesystem::path>(QWidget* parent, const SaveFileRequest&)>;
-
-// The toolkit's own save dialog.
-std::optional<std::filesystem::path> native_save_file_dialog(QWidget* parent, const SaveFileRequest& request);
 
 class ProfinetXmlStep : public QObject {
     Q_OBJECT

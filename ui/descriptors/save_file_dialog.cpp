@@ -1,0 +1,23 @@
+#include "descriptors/save_file_dialog.h"
+
+#include <QFileDialog>
+
+#include "app/qt_text.h"
+
+namespace braidor::ui {
+
+std::optional<std::filesystem::path> native_save_file_dialog(QWidget* parent, const SaveFileRequest& request) {
+    QFileDialog dialog(parent);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    // The step asks its own overwrite question about the file it writes.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.setDirectory(QString::fromStdString(request.folder.string()));
+    dialog.setNameFilter(qs(request.filter));
+    dialog.setDefaultSuffix(qs(request.default_suffix));
+    dialog.selectFile(qs(request.file_name));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return std::filesystem::path(dialog.selectedFiles().front().toStdString());
+}
+
+}  // namespace braidor::ui
