@@ -2,6 +2,7 @@
 
 #include <pugixml.hpp>
 
+#include "common/text.h"
 #include "common/xml_file.h"
 
 namespace braidor::app {
@@ -22,6 +23,7 @@ constexpr TextItem kTextItems[] = {
     {"lastproj", "projectname", &Settings::project_name},
     {"lastipadd", "ipaddress", &Settings::ip_address},
     {"lastlang", "language", &Settings::language},
+    {"updateserver", "address", &Settings::update_server},
 };
 constexpr const char* kFlagGroup = "lastinternet";
 constexpr FlagItem kFlagItems[] = {
@@ -42,6 +44,7 @@ Settings read_settings(const std::filesystem::path& file) {
         const pugi::xml_node value = root.child(item.group).child(item.name);
         if (value) settings.*item.member = value.text().as_string();
     }
+    if (trim_view(settings.update_server).empty()) settings.update_server = std::string(kDefaultUpdateServer);
     const pugi::xml_node flags = root.child(kFlagGroup);
     for (const FlagItem& item : kFlagItems)
         settings.*item.member = std::string_view(flags.child(item.name).text().as_string()) == "1";
