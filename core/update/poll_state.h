@@ -63,6 +63,8 @@ public:
     // Status and Write Transparent Mode leave it as it was.
     void sent(PollCommand command);
     PollCommand last_command() const { return last_; }
+    // No reply is expected (as when the window is shown again).
+    void forget_command() { last_ = PollCommand::None; }
 
     // The reply handling: one datagram from `from_address`:`from_port`.
     ReplyEffect take_reply(std::array<std::uint8_t, 4> from_address, std::uint16_t from_port,
