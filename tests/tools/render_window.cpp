@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QPushButton>
+#include <QTabWidget>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -17,7 +18,9 @@
 #include "app/new_project_dialog.h"
 #include "app/open_conf_dialog.h"
 #include "app/session.h"
+#include "app/soft_options_window.h"
 #include "descriptors/profinet_file_name_dialog.h"
+#include "update/advance_functions_window.h"
 #include "update/boot_tcp_window.h"
 #include "support/test_support.h"
 #include "ui/ui_test_support.h"
@@ -40,6 +43,14 @@ void show_update_options_page(QWidget& widget) {
     widget.findChild<QPushButton*>("Btn_Update")->show();
 }
 
+// The options window on one of its tabs (a tab the product code hides shows the first).
+std::function<void(QWidget&)> options_tab(int index) {
+    return [index](QWidget& widget) {
+        auto* tabs = widget.findChild<QTabWidget*>("PC_Options");
+        if (tabs->isTabVisible(index)) tabs->setCurrentIndex(index);
+    };
+}
+
 template <typename Window>
 std::unique_ptr<QWidget> make_with_session(Session& session) {
     return std::make_unique<Window>(session);
@@ -59,6 +70,11 @@ const std::vector<RenderedWindow>& windows() {
          {}},
         {"update", make_with_session<braidor::ui::TFBootTCP>, {}},
         {"update-options", make_with_session<braidor::ui::TFBootTCP>, show_update_options_page},
+        {"options", make_with_session<braidor::ui::TFSoftOptions>, {}},
+        {"options-connection", make_with_session<braidor::ui::TFSoftOptions>, options_tab(1)},
+        {"options-advanced", make_with_session<braidor::ui::TFSoftOptions>, options_tab(2)},
+        {"options-settings", make_with_session<braidor::ui::TFSoftOptions>, options_tab(3)},
+        {"advance-functions", make_with_session<braidor::ui::TFAdvanceFunctions>, {}},
     };
     return kWindows;
 }
