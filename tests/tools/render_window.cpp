@@ -44,9 +44,9 @@ void show_update_options_page(QWidget& widget) {
 }
 
 // The options window on one of its tabs (a tab the product code hides shows the first).
-std::function<void(QWidget&)> options_tab(int index) {
-    return [index](QWidget& widget) {
-        auto* tabs = widget.findChild<QTabWidget*>("PC_Options");
+std::function<void(QWidget&)> options_tab(int index, const char* tab_widget = "PC_Options") {
+    return [index, tab_widget](QWidget& widget) {
+        auto* tabs = widget.findChild<QTabWidget*>(tab_widget);
         if (tabs->isTabVisible(index)) tabs->setCurrentIndex(index);
     };
 }
@@ -75,6 +75,11 @@ const std::vector<RenderedWindow>& windows() {
         {"options-advanced", make_with_session<braidor::ui::TFSoftOptions>, options_tab(2)},
         {"options-settings", make_with_session<braidor::ui::TFSoftOptions>, options_tab(3)},
         {"advance-functions", make_with_session<braidor::ui::TFAdvanceFunctions>, {}},
+        {"advance-functions-errors", make_with_session<braidor::ui::TFAdvanceFunctions>, options_tab(1, "PC_Commands")},
+        {"advance-functions-transparent", make_with_session<braidor::ui::TFAdvanceFunctions>,
+         options_tab(2, "PC_Commands")},
+        {"advance-functions-commands", make_with_session<braidor::ui::TFAdvanceFunctions>,
+         options_tab(3, "PC_Commands")},
     };
     return kWindows;
 }

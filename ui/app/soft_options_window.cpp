@@ -190,6 +190,7 @@ void TFSoftOptions::Update_Lang_Page(int page) {
     Show_Page_ = page;
     set_label_text(L_Sel_Lang_, t[55] + language_in_use_);
     set_label_text(L_Page_Lang_, t[56] + std::to_string(page) + t[57] + std::to_string(pages));
+    L_Page_Lang_->setVisible(pages > 0);  // no language files: no page to count
     Btn_Prev_->setVisible(page > 1);
     Btn_Next_->setVisible(page < pages);
     const auto page_slots = app::language_page(SL_Languages_, session_.folders().language, page);

@@ -111,6 +111,9 @@ TFAdvanceFunctions::TFAdvanceFunctions(app::Session& session, QWidget* parent)
     PC_Commands_ = new QTabWidget(this);
     PC_Commands_->setObjectName("PC_Commands");
     PC_Commands_->setGeometry(8, 108, kWidth - 16, 306);
+    // The four command tabs stand side by side without scroll arrows.
+    PC_Commands_->setUsesScrollButtons(false);
+    PC_Commands_->setStyleSheet("QTabBar::tab { padding: 4px 6px; font-size: 7pt; }");
     PC_Commands_->addTab(build_status_tab(), QString());
     PC_Commands_->addTab(build_errors_tab(), QString());
     PC_Commands_->addTab(build_transparent_tab(), QString());
