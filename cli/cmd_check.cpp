@@ -1,6 +1,7 @@
 // check NAME: loads the parameter file of configuration NAME as the Set
 // Communication window does (defaults when there is none) and runs the
-// checks that the window runs before it saves.
+// checks that the window runs before it saves; then every table file of the
+// variant that exists, with the check its table window runs on OK.
 
 #include <ostream>
 
@@ -8,6 +9,7 @@
 #include "command.h"
 #include "params/parameter_checks.h"
 #include "params/parameter_file.h"
+#include "tables/table_registry.h"
 
 namespace braidor::cli {
 namespace {
@@ -36,12 +38,19 @@ int run_check(CliContext& ctx) {
         ctx.err << checked.message() << "\n";
         return kExitRefused;
     }
+    for (const tables::TableEntry* table : tables::tables_of(ctx.product_code)) {
+        const Status table_checked = tables::check_table_file(*table, ctx.product_code, session.files(), session.texts());
+        if (!table_checked) {
+            ctx.err << table_checked.message() << "\n";
+            return kExitRefused;
+        }
+    }
     ctx.out << "OK\n";
     return kExitOk;
 }
 
 const CommandRegistration registration(
-    {"check", "NAME", "run the Set Communication checks over the parameter file of configuration NAME",
+    {"check", "NAME", "run the Set Communication checks over the parameter file of configuration NAME and the table checks over its table files",
      run_check});
 
 }  // namespace

@@ -2,7 +2,11 @@
 
 #include <pugixml.hpp>
 
+#include "common/text.h"
 #include "common/xml_file.h"
+#include "tables/modbus_master_table.h"
+#include "tables/table_file.h"
+#include "tables/table_model.h"
 #include "update/poll_state.h"
 
 namespace braidor::update {
@@ -11,13 +15,13 @@ namespace {
 // One table section: its element and the UI texts of the direction word and
 // of the columns Slave ID, Type, Address, NPoint, Mnemonic.
 struct SectionTexts {
-    const char* element;
+    int grid;
     int direction;
     int columns[5];
 };
 constexpr SectionTexts kSections[] = {
-    {"Modbus_Read", 849, {256, 257, 258, 259, 264}},
-    {"Modbus_Write", 850, {266, 267, 268, 269, 275}},
+    {tables::kModbusReadGrid, 849, {256, 257, 258, 259, 264}},
+    {tables::kModbusWriteGrid, 850, {266, 267, 268, 269, 275}},
 };
 constexpr const char* kColumnAttributes[5] = {"Slave_ID", "Type", "Address", "NPoint", "Mnemonic"};
 
@@ -38,32 +42,43 @@ std::string converter_address_from_parameters(const std::filesystem::path& param
     return address;
 }
 
-std::vector<std::string> poll_row_descriptions(const std::filesystem::path& table_file,
+namespace {
+
+// The rows of the Modbus master access table as its window reads them: the
+// read grid's table rows, then the write grid's, at most 1024 in all.
+template <class Visit>
+void for_each_poll_row(const std::filesystem::path& table_file, int product_code, Visit visit) {
+    tables::TableContext context;
+    context.product_code = product_code;
+    tables::TableModel model(tables::modbus_master_table(), std::move(context));
+    const tables::TableLoad load = tables::load_table(model, table_file);
+    if (load.state == tables::TableFileState::absent || load.state == tables::TableFileState::unreadable) return;
+    int polls = 0;
+    for (const SectionTexts& section : kSections) {
+        const int grid = section.grid;
+        for (int row = 1; row <= model.used_rows(grid) && polls < kPollRows; ++row, ++polls)
+            visit(section, tables::RowView(model, grid, row));
+    }
+}
+
+}  // namespace
+
+std::vector<std::string> poll_row_descriptions(const std::filesystem::path& table_file, int product_code,
                                                const app::UiTextTable& texts) {
     std::vector<std::string> descriptions;
-    pugi::xml_document doc;
-    if (load_xml_file(table_file, doc).state != XmlLoadState::ok) return descriptions;
-    const pugi::xml_node root = document_root(doc);
-    for (const SectionTexts& section : kSections) {
-        for (const pugi::xml_node row : root.child(section.element).children("row")) {
-            if (descriptions.size() >= static_cast<std::size_t>(kPollRows)) return descriptions;
-            std::string text = texts[section.direction] + "; ";
-            for (int c = 0; c < 5; ++c)
-                text += texts[section.columns[c]] + " = " + row.attribute(kColumnAttributes[c]).as_string() + "; ";
-            descriptions.push_back(std::move(text));
-        }
-    }
+    for_each_poll_row(table_file, product_code, [&](const SectionTexts& section, const tables::RowView& row) {
+        std::string text = texts[section.direction] + "; ";
+        for (int c = 0; c < 5; ++c) text += texts[section.columns[c]] + " = " + row.cell(kColumnAttributes[c]) + "; ";
+        descriptions.push_back(std::move(text));
+    });
     return descriptions;
 }
 
-std::vector<int> poll_row_slave_ids(const std::filesystem::path& table_file) {
+std::vector<int> poll_row_slave_ids(const std::filesystem::path& table_file, int product_code) {
     std::vector<int> slaves;
-    pugi::xml_document doc;
-    if (load_xml_file(table_file, doc).state != XmlLoadState::ok) return slaves;
-    const pugi::xml_node root = document_root(doc);
-    for (const SectionTexts& section : kSections)
-        for (const pugi::xml_node row : root.child(section.element).children("row"))
-            if (slaves.size() < static_cast<std::size_t>(kPollRows)) slaves.push_back(row.attribute("Slave_ID").as_int(0));
+    for_each_poll_row(table_file, product_code, [&](const SectionTexts&, const tables::RowView& row) {
+        slaves.push_back(static_cast<int>(parse_integer(trim_view(row.cell("Slave_ID"))).value_or(0)));
+    });
     return slaves;
 }
 

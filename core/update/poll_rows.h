@@ -17,12 +17,13 @@ namespace braidor::update {
 std::string converter_address_from_parameters(const std::filesystem::path& parameter_file);
 
 // The descriptions of polls 1, 2, ...: "Read; Slave ID = 1; Type = ...; "
-// for a read row, the same with the write texts for a write row. A missing
-// or unreadable table gives none; at most 1024 rows are taken.
-std::vector<std::string> poll_row_descriptions(const std::filesystem::path& table_file,
+// for a read row, the same with the write texts for a write row.
+// A missing or unreadable table gives none; at most 1024 rows are taken.
+// product_code: the Modbus-master variant whose table it is.
+std::vector<std::string> poll_row_descriptions(const std::filesystem::path& table_file, int product_code,
                                                const app::UiTextTable& texts);
 
 // The Slave_ID of every poll row, in the same order (0 where it is not a number).
-std::vector<int> poll_row_slave_ids(const std::filesystem::path& table_file);
+std::vector<int> poll_row_slave_ids(const std::filesystem::path& table_file, int product_code);
 
 }  // namespace braidor::update

@@ -21,6 +21,9 @@
 #include "app/soft_options_window.h"
 #include "descriptors/profinet_file_name_dialog.h"
 #include "update/advance_functions_window.h"
+#include "tables/table_file.h"
+#include "tables/table_registry.h"
+#include "tables/table_window.h"
 #include "update/boot_tcp_window.h"
 #include "support/test_support.h"
 #include "ui/ui_test_support.h"
@@ -51,6 +54,40 @@ std::function<void(QWidget&)> options_tab(int index, const char* tab_widget = "P
     };
 }
 
+// The Set Access table window of the product code with a few rows filled
+// (nothing for a product code without that table).
+std::unique_ptr<QWidget> make_set_access(Session& session) {
+    namespace tables = braidor::tables;
+    const tables::TableEntry* table = tables::table_for_step(session.product_code(), braidor::app::Step::ModMSetAccess);
+    if (!table || !session.create_configuration("Plant1")) return nullptr;
+    tables::TableModel model = tables::make_table_model(*table, session.product_code(), session.files());
+    struct Sample {
+        int grid;
+        std::vector<std::pair<const char*, const char*>> cells;
+    };
+    const Sample samples[] = {
+        {0, {{"Slave_ID", "1"}, {"Type", "Holding Register"}, {"Address", "0"}, {"NPoint", "10"}, {"PollTime", "1000"},
+             {"MaxError", "3"}, {"Position", "0"}, {"Swap", "N"}, {"Swap_Word", "N"}, {"Mnemonic", "Tank levels"}}},
+        {0, {{"Slave_ID", "2"}, {"Type", "Coil Status"}, {"Address", "16"}, {"NPoint", "12"}, {"PollTime", "500"},
+             {"MaxError", "3"}, {"Position", "20"}, {"Bit", "0"}, {"Swap", "N"}, {"Swap_Word", "N"}, {"Mnemonic", "Pumps"}}},
+        {0, {{"Enable", "N"}, {"Slave_ID", "7"}, {"Type", "Input Register"}, {"Address", "300"}, {"NPoint", "4"},
+             {"PollTime", "2000"}, {"MaxError", "5"}, {"Position", "22"}, {"Swap", "Y"}, {"Swap_Word", "N"},
+             {"Mnemonic", "Flow meter"}}},
+        {1, {{"Slave_ID", "1"}, {"Type", "Holding Register"}, {"Address", "100"}, {"NPoint", "2"}, {"PollTime", "0"},
+             {"OnChange", "Y"}, {"MaxError", "3"}, {"Position", "0"}, {"Mnemonic", "Set points"}}},
+    };
+    int rows[2] = {0, 0};
+    for (const Sample& sample : samples) {
+        const int row = ++rows[sample.grid];
+        for (const auto& [attribute, value] : sample.cells)
+            model.set_cell(sample.grid, row, model.column_index(sample.grid, attribute), value);
+    }
+    tables::save_table(model, *session.files().path(table->file));
+    return std::make_unique<braidor::ui::TableWindow>(session, *table, braidor::ui::program_row_clipboard());
+}
+
+void show_second_page(QWidget& widget) { widget.findChild<QTabWidget*>("PageControl1")->setCurrentIndex(1); }
+
 template <typename Window>
 std::unique_ptr<QWidget> make_with_session(Session& session) {
     return std::make_unique<Window>(session);
@@ -80,6 +117,8 @@ const std::vector<RenderedWindow>& windows() {
          options_tab(2, "PC_Commands")},
         {"advance-functions-commands", make_with_session<braidor::ui::TFAdvanceFunctions>,
          options_tab(3, "PC_Commands")},
+        {"set-access", make_set_access, {}},
+        {"set-access-write", make_set_access, show_second_page},
     };
     return kWindows;
 }
@@ -121,6 +160,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::unique_ptr<QWidget> widget = chosen->make(session);
+    if (!widget) {
+        std::fprintf(stderr, "product code %d has no window \"%s\"\n", product_code, window.c_str());
+        return 2;
+    }
     widget->show();
     QApplication::processEvents();
     if (chosen->prepare) chosen->prepare(*widget);

@@ -50,10 +50,12 @@ struct AdvanceFunctionsFixture : ::testing::Test {
                          "<Par_Gen><PROFINET_IP1>127</PROFINET_IP1><PROFINET_IP2>0</PROFINET_IP2>"
                          "<PROFINET_IP3>0</PROFINET_IP3><PROFINET_IP4>1</PROFINET_IP4></Par_Gen>");
         test::write_file(project / "ModbusM_SetAccess.xml",
-                         "<EtherNetIP_to_Modbus><Modbus_Read><row Slave_ID=\"5\" Type=\"Input Register\" "
-                         "Address=\"10\" NPoint=\"4\" Mnemonic=\"Flow\"/></Modbus_Read><Modbus_Write><row "
-                         "Slave_ID=\"6\" Type=\"Coil Status\" Address=\"1\" NPoint=\"1\" Mnemonic=\"Pump\"/>"
-                         "</Modbus_Write></EtherNetIP_to_Modbus>");
+                         "<EtherNetIP_to_Modbus><Modbus_Read><row Enable=\"Y\" Slave_ID=\"5\" Type=\"Input Register\" "
+                         "Address=\"10\" NPoint=\"4\" PollTime=\"1000\" MaxError=\"3\" Position=\"0\" Bit=\"0\" "
+                         "Swap=\"N\" Swap_Word=\"N\" Mnemonic=\"Flow\"/></Modbus_Read><Modbus_Write><row Enable=\"Y\" "
+                         "Slave_ID=\"6\" Type=\"Coil Status\" Address=\"1\" NPoint=\"1\" PollTime=\"0\" "
+                         "OnChange=\"N\" MaxError=\"3\" Position=\"0\" Bit=\"0\" Swap=\"N\" Swap_Word=\"N\" "
+                         "Force_F16=\"N\" Mnemonic=\"Pump\"/></Modbus_Write></EtherNetIP_to_Modbus>");
     }
     QString cell(TFAdvanceFunctions& window, const char* grid, int row, int column) {
         return child<QTableWidget>(&window, grid)->item(row, column)->text();

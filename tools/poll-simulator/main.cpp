@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     braidor::sim::PollConverter converter(table.empty() ? std::vector<int>{}
-                                                        : braidor::update::poll_row_slave_ids(table));
+                                                        : braidor::update::poll_row_slave_ids(table, 4));
     std::printf("listening on %s:%u\n", address.c_str(), unsigned((*endpoint)->local_port()));
     std::fflush(stdout);
     for (;;) {

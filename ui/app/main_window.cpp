@@ -21,6 +21,7 @@
 #include "compiler/compile.h"
 #include "descriptors/profinet_xml_step.h"
 #include "update/advance_functions_window.h"
+#include "tables/table_step.h"
 #include "update/boot_tcp_window.h"
 
 namespace braidor::ui {
@@ -67,6 +68,7 @@ TFBraidoreFirmWare::TFBraidoreFirmWare(app::Session& session, QWidget* parent)
     soft_options_ = new TFSoftOptions(session_, this, [this] { Change_Language(); });
     set_step_action(app::Step::CreateBin, [this] { Update_Device(); });
     set_step_action(app::Step::ProfinetXml, [step = new ProfinetXmlStep(session_, this)] { step->run(); });
+    add_table_steps(*this);
     Set_Lang();
     enable_update_timer();
 }

@@ -279,7 +279,7 @@ void TFAdvanceFunctions::FormShow() {
     }
     const auto table = session_.files().path(app::ProjectFile::ModbusMSetAccess);
     if (configured && table) {
-        const auto descriptions = update::poll_row_descriptions(*table, session_.texts());
+        const auto descriptions = update::poll_row_descriptions(*table, session_.product_code(), session_.texts());
         for (std::size_t row = 0; row < descriptions.size(); ++row) {
             const QString text = qs(descriptions[row]);
             ACG_->item(static_cast<int>(row), kDescriptionColumn)->setText(text);

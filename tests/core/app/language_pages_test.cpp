@@ -25,8 +25,8 @@ TEST(LanguagePages, SevenFilesMakeTwoPagesWithFlagsOrTheDefaultFlag) {
 
     const auto first = language_page(files, dir / "LANGUAGE", 1);
     ASSERT_EQ(first.size(), 6u);
-    EXPECT_EQ(first[2].language, "Francais");
-    EXPECT_EQ(first[3].image, dir / "LANGUAGE" / "Italiano.bmp");
+    EXPECT_EQ(first[3].language, "Francais");
+    EXPECT_EQ(first[4].image, dir / "LANGUAGE" / "Italiano.bmp");
     EXPECT_TRUE(first[0].image.empty());  // no flag and no default flag: hidden
     const auto second = language_page(files, dir / "LANGUAGE", 2);
     ASSERT_EQ(second.size(), 1u);

@@ -125,6 +125,17 @@ TEST(PollState, RepliesToAnotherCommandOrFromAnotherSenderAreIgnored) {
     EXPECT_EQ(reply(state, {0xB6, 0x01}), ReplyEffect::Ignored);
 }
 
+std::string read_row(const char* slave, const char* mnemonic) {
+    return std::string("<row Enable=\"Y\" Slave_ID=\"") + slave +
+           "\" Type=\"Holding Register\" Address=\"100\" NPoint=\"2\" PollTime=\"1000\" MaxError=\"3\" "
+           "Position=\"0\" Bit=\"0\" Swap=\"N\" Swap_Word=\"N\" Mnemonic=\"" + mnemonic + "\"/>";
+}
+std::string write_row(const char* slave, const char* mnemonic) {
+    return std::string("<row Enable=\"Y\" Slave_ID=\"") + slave +
+           "\" Type=\"Coil Status\" Address=\"7\" NPoint=\"1\" PollTime=\"0\" OnChange=\"N\" MaxError=\"3\" "
+           "Position=\"0\" Bit=\"0\" Swap=\"N\" Swap_Word=\"N\" Force_F16=\"N\" Mnemonic=\"" + mnemonic + "\"/>";
+}
+
 TEST(PollRows, AddressAndDescriptionsFromTheProjectFiles) {
     test::ScratchDir dir;
     EXPECT_EQ(converter_address_from_parameters(dir / "ParGen.xml"), "192.168.0.5");
@@ -134,22 +145,24 @@ TEST(PollRows, AddressAndDescriptionsFromTheProjectFiles) {
     EXPECT_EQ(converter_address_from_parameters(dir / "ParGen.xml"), "10.168.7.21");
 
     const app::UiTextTable texts;
-    EXPECT_TRUE(poll_row_descriptions(dir / "ModbusM_SetAccess.xml", texts).empty());
+    EXPECT_TRUE(poll_row_descriptions(dir / "ModbusM_SetAccess.xml", 4, texts).empty());
     test::write_file(dir / "ModbusM_SetAccess.xml",
-                     "<EtherNetIP_to_Modbus><!--SW_VERSION = 1.817-->"
-                     "<Modbus_Read><row Enable=\"Y\" Slave_ID=\"3\" Type=\"Holding Register\" Address=\"100\" "
-                     "NPoint=\"2\" Mnemonic=\"Temp\"/></Modbus_Read>"
-                     "<Modbus_Write><row Slave_ID=\"4\" Type=\"Coil Status\" Address=\"7\" NPoint=\"1\" "
-                     "Mnemonic=\"Valve\"/></Modbus_Write></EtherNetIP_to_Modbus>");
-    const auto rows = poll_row_descriptions(dir / "ModbusM_SetAccess.xml", texts);
+                     "<EtherNetIP_to_Modbus><!--SW_VERSION = 1.817--><Modbus_Read>" + read_row("3", "Temp") +
+                         "</Modbus_Read><Modbus_Write>" + write_row("4", "Valve") +
+                         "</Modbus_Write></EtherNetIP_to_Modbus>");
+    const auto rows = poll_row_descriptions(dir / "ModbusM_SetAccess.xml", 4, texts);
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0], "Read; Slave ID = 3; Type = Holding Register; Address = 100; NPoint = 2; Mnemonic = Temp; ");
     EXPECT_EQ(rows[1], "Write; Slave ID = 4; Type = Coil Status; Address = 7; NPoint = 1; Mnemonic = Valve; ");
+    EXPECT_EQ(poll_row_slave_ids(dir / "ModbusM_SetAccess.xml", 4), (std::vector<int>{3, 4}));
 
+    // Full grids on both pages make 1024 polls, one description each.
     std::string many = "<EtherNetIP_to_Modbus><Modbus_Read>";
-    for (int i = 0; i < 1100; ++i) many += "<row Slave_ID=\"1\"/>";
-    test::write_file(dir / "ModbusM_SetAccess.xml", many + "</Modbus_Read></EtherNetIP_to_Modbus>");
-    EXPECT_EQ(poll_row_descriptions(dir / "ModbusM_SetAccess.xml", texts).size(), 1024u);
+    for (int i = 0; i < 600; ++i) many += read_row("1", "r");
+    many += "</Modbus_Read><Modbus_Write>";
+    for (int i = 0; i < 600; ++i) many += write_row("2", "w");
+    test::write_file(dir / "ModbusM_SetAccess.xml", many + "</Modbus_Write></EtherNetIP_to_Modbus>");
+    EXPECT_EQ(poll_row_descriptions(dir / "ModbusM_SetAccess.xml", 4, texts).size(), 1024u);
 }
 
 TEST(DatagramEndpoint, TakenPortIsNamedAndLoopbackExchangeWorks) {

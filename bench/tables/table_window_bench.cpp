@@ -1,0 +1,95 @@
+// Opening TFSetAccess with a full Modbus master table (512 read and 512
+// write rows): the show that reads the file, fills both grids and paints the
+// window. The first opening also builds the window.
+//   build/bench/tables/braidor_table_window_bench   (offscreen unless a display is set)
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <random>
+
+#include "app/session.h"
+#include "tables/modbus_master_table.h"
+#include "tables/table_file.h"
+#include "tables/table_registry.h"
+#include "tables/table_window.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace braidor;
+
+struct Home {
+    Home() {
+        std::random_device random;
+        do path = fs::temp_directory_path() / ("braidor-window-bench-" + std::to_string(random()));
+        while (!fs::create_directory(path));
+        session = std::make_unique<app::Session>(4, path);
+        session->create_configuration("Plant1");
+        table = tables::table_for_step(4, app::Step::ModMSetAccess);
+        tables::TableModel model = tables::make_table_model(*table, 4, session->files());
+        for (int grid = 0; grid < model.grid_count(); ++grid)
+            for (int row = 1; row <= model.row_limit(grid); ++row)
+                for (int c = 0; c < model.column_count(grid); ++c)
+                    model.set_cell(grid, row, c, model.column(grid, c).editor == tables::EditorKind::check ? "N" : std::to_string(row));
+        tables::save_table(model, *session->files().path(app::ProjectFile::ModbusMSetAccess));
+    }
+    ~Home() {
+        session.reset();
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+    fs::path path;
+    std::unique_ptr<app::Session> session;
+    const tables::TableEntry* table = nullptr;
+};
+
+void open_once(QWidget& window) {
+    window.show();
+    window.repaint();
+    QApplication::processEvents();
+}
+
+void BM_OpenSetAccessWindowFullTable(benchmark::State& state) {
+    Home home;
+    tables::RowClipboard clipboard;
+    ui::TableWindow window(*home.session, *home.table, clipboard);
+    for (auto _ : state) {
+        open_once(window);
+        state.PauseTiming();
+        if (window.model().used_rows(0) != 512) state.SkipWithError("the table was not loaded");
+        window.hide();
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OpenSetAccessWindowFullTable)->Unit(benchmark::kMillisecond);
+
+void BM_FirstOpenSetAccessWindowFullTable(benchmark::State& state) {
+    Home home;
+    tables::RowClipboard clipboard;
+    for (auto _ : state) {
+        auto window = std::make_unique<ui::TableWindow>(*home.session, *home.table, clipboard);
+        open_once(*window);
+        state.PauseTiming();
+        window.reset();
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FirstOpenSetAccessWindowFullTable)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (std::getenv("QT_QPA_PLATFORM") == nullptr && std::getenv("DISPLAY") == nullptr)
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

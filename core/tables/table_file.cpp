@@ -1,0 +1,149 @@
+#include "tables/table_file.h"
+
+#include <algorithm>
+#include <sstream>
+
+#include <pugixml.hpp>
+
+#include "app/variant.h"
+#include "common/atomic_file.h"
+#include "common/text.h"
+#include "common/xml_file.h"
+
+namespace braidor::tables {
+namespace {
+
+std::string name_of(std::string_view text) { return std::string(text); }
+
+void read_rows(TableModel& model, int g, pugi::xml_node holder, const std::string& file, TableLoad& load) {
+    const GridDescriptor& grid = model.grid(g);
+    const std::string row_name = name_of(model.descriptor().row_element);
+    const std::string where = grid.section.empty() ? name_of(model.descriptor().root) : name_of(grid.section);
+    int row = 0;
+    for (pugi::xml_node element = holder.first_child(); element; element = element.next_sibling()) {
+        if (element.type() != pugi::node_element) continue;
+        ++row;
+        if (row > grid.row_limit) {
+            load.problems.push_back(file + ": " + where + " holds more than " + std::to_string(grid.row_limit) +
+                                    " rows; the rows after row " + std::to_string(grid.row_limit) +
+                                    " were not read");
+            break;
+        }
+        if (row_name != element.name()) {
+            load.problems.push_back(file + ": " + where + " row " + std::to_string(row) + " is a \"" +
+                                    element.name() + "\" element, not \"" + row_name + "\"; it was not read");
+            continue;
+        }
+        std::vector<std::string> missing;
+        for (int c = 0; c < model.column_count(g); ++c) {
+            if (!model.column_used(g, c)) continue;
+            const ColumnDescriptor& col = model.column(g, c);
+            const pugi::xml_attribute attribute = element.attribute(name_of(col.attribute).c_str());
+            if (attribute) {
+                model.set_cell(g, row, c, attribute.value());
+            } else if (col.load_default) {
+                model.set_cell(g, row, c, std::string(*col.load_default));
+            } else {
+                model.set_cell(g, row, c, {});
+                missing.push_back(name_of(col.attribute));
+            }
+        }
+        if (!missing.empty()) {
+            std::string names;
+            for (const std::string& name : missing) names += (names.empty() ? "" : ", ") + name;
+            load.problems.push_back(file + ": " + where + " row " + std::to_string(row) +
+                                    " could not be read completely (missing " + names + ")");
+        }
+    }
+}
+
+TableLoad load_document(TableModel& model, const pugi::xml_document& doc, const std::string& file) {
+    TableLoad load;
+    load.state = TableFileState::read;
+    const pugi::xml_node root = document_root(doc);
+    if (!root) {
+        load.problems.push_back(file + ": the file holds no table");
+    } else {
+        for (int g = 0; g < model.grid_count(); ++g) {
+            const std::string_view section = model.grid(g).section;
+            if (section.empty()) {
+                read_rows(model, g, root, file, load);
+                continue;
+            }
+            const pugi::xml_node holder = root.child(name_of(section).c_str());
+            if (!holder) {
+                load.problems.push_back(file + ": the section " + name_of(section) + " is missing");
+                continue;
+            }
+            read_rows(model, g, holder, file, load);
+        }
+    }
+    if (!load.problems.empty()) load.state = TableFileState::incomplete;
+    return load;
+}
+
+}  // namespace
+
+std::string TableLoad::message() const {
+    std::string text;
+    for (const std::string& problem : problems) text += (text.empty() ? "" : "\n") + problem;
+    return text;
+}
+
+TableLoad load_table(TableModel& model, const std::filesystem::path& file) {
+    model.clear();
+    pugi::xml_document doc;
+    const XmlLoad loaded = load_xml_file(file, doc);
+    if (loaded.state == XmlLoadState::missing) return {};
+    if (loaded.state == XmlLoadState::malformed) return {TableFileState::unreadable, {loaded.message}};
+    return load_document(model, doc, file.filename().string());
+}
+
+TableLoad load_table_text(TableModel& model, std::string_view text, const std::string& name) {
+    model.clear();
+    pugi::xml_document doc;
+    const pugi::xml_parse_result parsed = doc.load_buffer(text.data(), text.size());
+    if (!parsed) {
+        std::ostringstream message;
+        message << name << ": " << parsed.description() << " at offset " << parsed.offset;
+        return {TableFileState::unreadable, {message.str()}};
+    }
+    return load_document(model, doc, name);
+}
+
+std::string table_version(const TableDescriptor& descriptor, int product_code) {
+    for (const VersionOverride& row : descriptor.versions)
+        if (std::find(row.product_codes.begin(), row.product_codes.end(), product_code) != row.product_codes.end())
+            return std::string(row.version);
+    return std::string(app::variant_for(product_code).version);
+}
+
+std::string table_document_text(const TableModel& model) {
+    const TableDescriptor& descriptor = model.descriptor();
+    pugi::xml_document doc;
+    pugi::xml_node root = doc.append_child(name_of(descriptor.root).c_str());
+    doc.append_child(pugi::node_comment)
+        .set_value(("SW_VERSION = " + table_version(descriptor, model.product_code())).c_str());
+    const std::string row_name = name_of(descriptor.row_element);
+    for (int g = 0; g < model.grid_count(); ++g) {
+        const GridDescriptor& grid = model.grid(g);
+        pugi::xml_node holder = grid.section.empty() ? root : root.append_child(name_of(grid.section).c_str());
+        const int rows = model.used_rows(g);
+        for (int row = 1; row <= rows; ++row) {
+            pugi::xml_node element = holder.append_child(row_name.c_str());
+            for (int c = 0; c < model.column_count(g); ++c)
+                if (model.column_used(g, c))
+                    element.append_attribute(name_of(model.column(g, c).attribute).c_str())
+                        .set_value(model.cell(g, row, c).c_str());
+        }
+    }
+    std::ostringstream out;
+    doc.save(out, "  ", pugi::format_default | pugi::format_no_declaration, pugi::encoding_utf8);
+    return out.str();
+}
+
+Status save_table(const TableModel& model, const std::filesystem::path& file) {
+    return write_file_atomically(file, table_document_text(model));
+}
+
+}  // namespace braidor::tables
