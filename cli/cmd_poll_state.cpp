@@ -7,7 +7,7 @@
 //   transparent-enable | transparent-disable    B3
 //   enable N | disable N                        B6: one poll (0 ... 255)
 //   enable-slave ID | disable-slave ID          B5: the polls of one slave (1 ... 247)
-// The local port is 5000 like the window's (0: any free port); replies are
+// The local port is the window's (settings, default 5000; 0: any free port); replies are
 // awaited --wait-ms (default 1000 ms) and taken only from the converter.
 
 #include <chrono>
@@ -27,7 +27,7 @@ namespace {
 struct PollArguments {
     std::string ip;
     long port = update::kConverterCommandPort;
-    long local_port = update::kPollLocalPort;
+    long local_port = -1;  // not given: the settings' port (5000 by default)
     long wait_ms = 1000;
     std::vector<std::string> command;
 };
@@ -115,6 +115,7 @@ int run_poll_state(CliContext& ctx) {
         return kExitRefused;
     }
     const app::Session session = start_session(ctx);
+    if (args.local_port < 0) args.local_port = session.settings().poll_local_port;
     const app::UiTextTable& t = session.texts();
     const std::string& verb = args.command[0];
     const std::string value = args.command.size() > 1 ? args.command[1] : std::string();

@@ -20,6 +20,9 @@ struct Settings {
     bool enable_jump_field_tables = false;
     bool double_click_auto_size = false;
     std::string update_server = std::string(kDefaultUpdateServer);  // empty in the file: this default
+    // The local UDP port of the poll-state window (another one lets the
+    // window and a converter simulator share one machine).
+    int poll_local_port = 5000;
 
     bool operator==(const Settings&) const = default;
 };

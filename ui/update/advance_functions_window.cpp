@@ -259,11 +259,13 @@ void TFAdvanceFunctions::FormShow() {
     // The endpoint listens while the window is shown; a port that another
     // program holds is said in the window, since no reply could arrive.
     IdUDPS1_->close();
-    if (IdUDPS1_->bind(QHostAddress::AnyIPv4, local_port_)) {
+    const std::uint16_t local_port =
+        local_port_.value_or(static_cast<std::uint16_t>(session_.settings().poll_local_port));
+    if (IdUDPS1_->bind(QHostAddress::AnyIPv4, local_port)) {
         L_UDP_Status_->hide();
     } else {
         L_UDP_Status_->setText(QStringLiteral("The local UDP port %1 cannot be used (%2): no reply can be received.")
-                                   .arg(local_port_)
+                                   .arg(local_port)
                                    .arg(IdUDPS1_->errorString()));
         L_UDP_Status_->adjustSize();
         L_UDP_Status_->show();

@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <cstdint>
+#include <optional>
 
 #include "app/session.h"
 #include "update/poll_state.h"
@@ -27,7 +28,8 @@ public:
 
     void Set_Lang();
     // The local port the endpoint binds when shown (0: any free port) and
-    // the converter's command port; both 5000 unless a test says otherwise.
+    // the converter's command port. By default the settings' local port
+    // (5000 unless the settings file names another) and 5000.
     void set_ports(std::uint16_t local_port, std::uint16_t converter_port);
     // The port the endpoint is bound to while shown (0 when not bound).
     std::uint16_t bound_port() const;
@@ -56,7 +58,7 @@ private:
 
     app::Session& session_;
     update::PollState state_;
-    std::uint16_t local_port_ = update::kPollLocalPort;
+    std::optional<std::uint16_t> local_port_;  // nothing: the settings' port
     std::uint16_t converter_port_ = update::kConverterCommandPort;
     QUdpSocket* IdUDPS1_;
 

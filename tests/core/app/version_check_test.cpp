@@ -98,5 +98,19 @@ TEST(VersionCheck, ServerAddressComesFromTheSettingsFile) {
     EXPECT_EQ(read_settings(dir / "Braidor.xml").update_server, kDefaultUpdateServer);
 }
 
+TEST(VersionCheck, PollLocalPortIsASettingWithinBounds) {
+    test::ScratchDir dir;
+    EXPECT_EQ(read_settings(dir / "Braidor.xml").poll_local_port, 5000);
+    Settings s;
+    s.poll_local_port = 5001;
+    ASSERT_TRUE(save_settings(s, dir / "Braidor.xml"));
+    EXPECT_EQ(read_settings(dir / "Braidor.xml"), s);
+    for (const char* text : {"0", "70000", "x", ""}) {
+        test::write_file(dir / "Braidor.xml", std::string("<Conf_Settings><advancefunctions><localport>") + text +
+                                                  "</localport></advancefunctions></Conf_Settings>");
+        EXPECT_EQ(read_settings(dir / "Braidor.xml").poll_local_port, 5000) << text;
+    }
+}
+
 }  // namespace
 }  // namespace braidor::app
