@@ -2,6 +2,7 @@
 
 #include <pugixml.hpp>
 
+#include "common/text.h"
 #include "common/xml_file.h"
 
 namespace braidor::app {
@@ -22,6 +23,18 @@ constexpr TextItem kTextItems[] = {
     {"lastproj", "projectname", &Settings::project_name},
     {"lastipadd", "ipaddress", &Settings::ip_address},
     {"lastlang", "language", &Settings::language},
+    {"updateserver", "address", &Settings::update_server},
+};
+// Whole numbers within bounds; anything else keeps the default.
+struct NumberItem {
+    const char* group;
+    const char* name;
+    int Settings::*member;
+    int low;
+    int high;
+};
+constexpr NumberItem kNumberItems[] = {
+    {"advancefunctions", "localport", &Settings::poll_local_port, 1, 65535},
 };
 constexpr const char* kFlagGroup = "lastinternet";
 constexpr FlagItem kFlagItems[] = {
@@ -42,6 +55,11 @@ Settings read_settings(const std::filesystem::path& file) {
         const pugi::xml_node value = root.child(item.group).child(item.name);
         if (value) settings.*item.member = value.text().as_string();
     }
+    if (trim_view(settings.update_server).empty()) settings.update_server = std::string(kDefaultUpdateServer);
+    for (const NumberItem& item : kNumberItems) {
+        const auto number = parse_decimal(trim_view(root.child(item.group).child(item.name).text().as_string()));
+        if (number && *number >= item.low && *number <= item.high) settings.*item.member = static_cast<int>(*number);
+    }
     const pugi::xml_node flags = root.child(kFlagGroup);
     for (const FlagItem& item : kFlagItems)
         settings.*item.member = std::string_view(flags.child(item.name).text().as_string()) == "1";
@@ -53,6 +71,8 @@ Status save_settings(const Settings& settings, const std::filesystem::path& file
     pugi::xml_node root = doc.append_child("Conf_Settings");
     for (const TextItem& item : kTextItems)
         root.append_child(item.group).append_child(item.name).text().set((settings.*item.member).c_str());
+    for (const NumberItem& item : kNumberItems)
+        root.append_child(item.group).append_child(item.name).text().set(settings.*item.member);
     pugi::xml_node flags = root.append_child(kFlagGroup);
     for (const FlagItem& item : kFlagItems)
         flags.append_child(item.name).text().set(settings.*item.member ? "1" : "0");

@@ -1,10 +1,12 @@
 #pragma once
 // The settings file Braidor.xml in the program folder: last configuration,
-// last IP address, language and the four option flags.
+// last IP address, language, the four option flags and the address of the
+// version server that the update check asks.
 
 #include <filesystem>
 #include <string>
 
+#include "app/version_check.h"
 #include "common/result.h"
 
 namespace braidor::app {
@@ -17,6 +19,10 @@ struct Settings {
     bool enable_update = false;
     bool enable_jump_field_tables = false;
     bool double_click_auto_size = false;
+    std::string update_server = std::string(kDefaultUpdateServer);  // empty in the file: this default
+    // The local UDP port of the poll-state window (another one lets the
+    // window and a converter simulator share one machine).
+    int poll_local_port = 5000;
 
     bool operator==(const Settings&) const = default;
 };

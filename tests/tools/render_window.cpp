@@ -18,7 +18,9 @@
 #include "app/new_project_dialog.h"
 #include "app/open_conf_dialog.h"
 #include "app/session.h"
+#include "app/soft_options_window.h"
 #include "descriptors/profinet_file_name_dialog.h"
+#include "update/advance_functions_window.h"
 #include "tables/table_file.h"
 #include "tables/table_registry.h"
 #include "tables/table_window.h"
@@ -42,6 +44,14 @@ void show_update_options_page(QWidget& widget) {
     widget.findChild<QWidget*>("Page2")->show();
     for (const char* name : {"Btn_Cancel", "Btn_Next"}) widget.findChild<QPushButton*>(name)->hide();
     widget.findChild<QPushButton*>("Btn_Update")->show();
+}
+
+// The options window on one of its tabs (a tab the product code hides shows the first).
+std::function<void(QWidget&)> options_tab(int index, const char* tab_widget = "PC_Options") {
+    return [index, tab_widget](QWidget& widget) {
+        auto* tabs = widget.findChild<QTabWidget*>(tab_widget);
+        if (tabs->isTabVisible(index)) tabs->setCurrentIndex(index);
+    };
 }
 
 // The Set Access table window of the product code with a few rows filled
@@ -100,6 +110,16 @@ const std::vector<RenderedWindow>& windows() {
          {}},
         {"update", make_with_session<braidor::ui::TFBootTCP>, {}},
         {"update-options", make_with_session<braidor::ui::TFBootTCP>, show_update_options_page},
+        {"options", make_with_session<braidor::ui::TFSoftOptions>, {}},
+        {"options-connection", make_with_session<braidor::ui::TFSoftOptions>, options_tab(1)},
+        {"options-advanced", make_with_session<braidor::ui::TFSoftOptions>, options_tab(2)},
+        {"options-settings", make_with_session<braidor::ui::TFSoftOptions>, options_tab(3)},
+        {"advance-functions", make_with_session<braidor::ui::TFAdvanceFunctions>, {}},
+        {"advance-functions-errors", make_with_session<braidor::ui::TFAdvanceFunctions>, options_tab(1, "PC_Commands")},
+        {"advance-functions-transparent", make_with_session<braidor::ui::TFAdvanceFunctions>,
+         options_tab(2, "PC_Commands")},
+        {"advance-functions-commands", make_with_session<braidor::ui::TFAdvanceFunctions>,
+         options_tab(3, "PC_Commands")},
         {"set-access", make_set_access, {}},
         {"set-access-write", make_set_access, show_second_page},
     };

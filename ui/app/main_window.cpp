@@ -15,16 +15,21 @@
 #include "app/open_conf_dialog.h"
 #include "app/qt_text.h"
 #include "app/snmp_buttons.h"
+#include "app/soft_options_window.h"
+#include "app/version_checker.h"
 #include "app/window_look.h"
 #include "compiler/compile.h"
 #include "descriptors/gsd_step.h"
 #include "descriptors/profinet_xml_step.h"
+#include "update/advance_functions_window.h"
 #include "tables/table_step.h"
 #include "update/boot_tcp_window.h"
 
 namespace braidor::ui {
 namespace {
 
+constexpr int kFirstUpdateCheckMs = 60000;
+constexpr int kNextUpdateCheckMs = 7200000;
 constexpr const char* kProjectNotValid = "Error! Project not Valid";
 // Shown by a step whose window has not been registered with set_step_action.
 constexpr const char* kStepNotBuilt = "This step is not available in this version of the configurator yet.";
@@ -56,14 +61,53 @@ TFBraidoreFirmWare::TFBraidoreFirmWare(app::Session& session, QWidget* parent)
     set_message_caption(std::string(session_.variant().software_code));
     Timer_Update_ = new QTimer(this);
     Timer_Update_->setObjectName("Timer_Update");
-    Timer_Update_->setInterval(60000);
+    Timer_Update_->setInterval(kFirstUpdateCheckMs);
+    connect(Timer_Update_, &QTimer::timeout, this, &TFBraidoreFirmWare::Timer_UpdateTimer);
+    update_checker_ = new VersionChecker(session_.product_code(), this);
     new_project_ = new TFNew_Project(session_, this);
     open_conf_ = new TFOpenConf(session_, this);
+    soft_options_ = new TFSoftOptions(session_, this, [this] { Change_Language(); });
     set_step_action(app::Step::CreateBin, [this] { Update_Device(); });
     set_step_action(app::Step::ProfinetXml, [step = new ProfinetXmlStep(session_, this)] { step->run(); });
     add_table_steps(*this);
     set_step_action(app::Step::ProfibusGsd, [step = new GsdStep(session_, this)] { step->run(); });
     Set_Lang();
+    enable_update_timer();
+}
+
+void TFBraidoreFirmWare::enable_update_timer() {
+    const app::Settings& settings = session_.settings();
+    if (settings.enable_internet && settings.enable_update) {
+        if (!Timer_Update_->isActive() && !update_checker_->running()) Timer_Update_->start();
+    } else {
+        Timer_Update_->stop();
+        update_checker_->cancel();
+    }
+}
+
+void TFBraidoreFirmWare::Timer_UpdateTimer() {
+    // One check at a time; the next one two hours after this one's answer.
+    Timer_Update_->stop();
+    update_checker_->start(session_.settings().update_server, [this](const VersionCheckOutcome& outcome) {
+        if (outcome.answer.newer()) {
+            const std::string link = app::download_link(session_.settings().update_server, session_.product_code());
+            LL_Update_->setText(QStringLiteral("<a href=\"%1\">%2</a>")
+                                    .arg(qs(link), label_caption(session_.texts()[16]).toHtmlEscaped()));
+            LL_Update_->adjustSize();
+            LL_Update_->show();
+        } else {
+            LL_Update_->hide();
+        }
+        Timer_Update_->setInterval(kNextUpdateCheckMs);
+        enable_update_timer();
+    });
+}
+
+void TFBraidoreFirmWare::Open_Options() {
+    if (soft_options_->exec() != QDialog::Accepted) return;
+    const Status saved = session_.save_settings();
+    if (!saved) show_error(this, saved.message());
+    enable_update_timer();
 }
 
 void TFBraidoreFirmWare::Update_Device() {
@@ -174,6 +218,8 @@ void TFBraidoreFirmWare::Change_Language() {
     Set_Lang();
     new_project_->Set_Lang();
     open_conf_->Set_Lang();
+    soft_options_->Set_Lang();
+    if (TFAdvanceFunctions* advance = soft_options_->advance_functions()) advance->Set_Lang();
 }
 
 void TFBraidoreFirmWare::show_configuration() {
@@ -188,7 +234,7 @@ void TFBraidoreFirmWare::Btn_SNMP_MIB_Click(QObject* sender) {
         TFAbout(session_.variant(), this).exec();
         return;
     }
-    if (sender == Btn_Opz_) return;  // the options window comes with its own step
+    if (sender == Btn_Opz_) return Open_Options();
     if (sender == Btn_Close_) {
         close();
         return;

@@ -17,6 +17,8 @@ namespace braidor::ui {
 
 class TFNew_Project;
 class TFOpenConf;
+class TFSoftOptions;
+class VersionChecker;
 
 class TFBraidoreFirmWare : public QWidget {
     Q_OBJECT
@@ -35,6 +37,10 @@ public:
     // Applies the UI text table again to every window, after a language change.
     void Change_Language();
     int Select_Type();
+    TFSoftOptions* soft_options() const { return soft_options_; }
+    VersionChecker& update_checker() { return *update_checker_; }
+    // Timer_Update runs exactly while Internet access and the update check are allowed.
+    void enable_update_timer();
     void Select_Map_SNMP();
 
 protected:
@@ -51,6 +57,8 @@ private:
     void show_configuration();
     void refresh_snmp_steps();
     void FormClose();
+    void Open_Options();
+    void Timer_UpdateTimer();
 
     app::Session& session_;
     std::map<app::Step, QPushButton*> step_buttons_;
@@ -69,6 +77,8 @@ private:
     QTimer* Timer_Update_ = nullptr;
     TFNew_Project* new_project_ = nullptr;
     TFOpenConf* open_conf_ = nullptr;
+    TFSoftOptions* soft_options_ = nullptr;
+    VersionChecker* update_checker_ = nullptr;
 };
 
 }  // namespace braidor::ui
