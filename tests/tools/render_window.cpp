@@ -18,6 +18,7 @@
 #include "app/open_conf_dialog.h"
 #include "app/session.h"
 #include "descriptors/profinet_file_name_dialog.h"
+#include "params/comm_window.h"
 #include "update/boot_tcp_window.h"
 #include "support/test_support.h"
 #include "ui/ui_test_support.h"
@@ -58,6 +59,7 @@ const std::vector<RenderedWindow>& windows() {
          },
          {}},
         {"update", make_with_session<braidor::ui::TFBootTCP>, {}},
+        {"comm", make_with_session<braidor::ui::TFParGen>, {}},
         {"update-options", make_with_session<braidor::ui::TFBootTCP>, show_update_options_page},
     };
     return kWindows;

@@ -18,6 +18,7 @@
 #include "app/window_look.h"
 #include "compiler/compile.h"
 #include "descriptors/profinet_xml_step.h"
+#include "params/comm_window.h"
 #include "update/boot_tcp_window.h"
 
 namespace braidor::ui {
@@ -57,6 +58,8 @@ TFBraidoreFirmWare::TFBraidoreFirmWare(app::Session& session, QWidget* parent)
     Timer_Update_->setInterval(60000);
     new_project_ = new TFNew_Project(session_, this);
     open_conf_ = new TFOpenConf(session_, this);
+    par_gen_ = new TFParGen(session_, this);
+    set_step_action(app::Step::PrmGen, [this] { par_gen_->exec(); });
     set_step_action(app::Step::CreateBin, [this] { Update_Device(); });
     set_step_action(app::Step::ProfinetXml, [step = new ProfinetXmlStep(session_, this)] { step->run(); });
     Set_Lang();
@@ -170,6 +173,7 @@ void TFBraidoreFirmWare::Change_Language() {
     Set_Lang();
     new_project_->Set_Lang();
     open_conf_->Set_Lang();
+    par_gen_->Set_Lang();
 }
 
 void TFBraidoreFirmWare::show_configuration() {

@@ -17,6 +17,7 @@ namespace braidor::ui {
 
 class TFNew_Project;
 class TFOpenConf;
+class TFParGen;
 
 class TFBraidoreFirmWare : public QWidget {
     Q_OBJECT
@@ -69,6 +70,7 @@ private:
     QTimer* Timer_Update_ = nullptr;
     TFNew_Project* new_project_ = nullptr;
     TFOpenConf* open_conf_ = nullptr;
+    TFParGen* par_gen_ = nullptr;
 };
 
 }  // namespace braidor::ui
