@@ -39,7 +39,7 @@ int row_height(const CommRow& row) {
     case RowControl::radio_pair:
         return 46;
     default:
-        return row.label_line2 >= 0 ? 38 : 25;
+        return row.label_line2 >= 0 ? 40 : 25;
     }
 }
 

@@ -11,12 +11,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QToolButton>
 #include <functional>
 #include <memory>
 
+#include "app/main_window.h"
 #include "params/comm_window.h"
+#include "params/comm_window_geometry.h"
+#include "params/variant_parameters.h"
 #include "support/test_support.h"
 #include "ui/ui_test_support.h"
 
@@ -288,6 +292,117 @@ TEST_F(CommWindowFixture, ALongerStoredTextIsNeverCut) {
     auto window = show_window();
     EXPECT_EQ(entry(window.get(), "PROFINET_NAME_STA")->text(), "a-station-name-of-20");
     EXPECT_EQ(entry(window.get(), "PROFINET_NAME_STA")->maxLength(), 20);
+}
+
+TEST_F(CommWindowFixture, AutomaticByteCountFollowsTheNetworkInNormalModeOnly) {
+    open(10);
+    test::write_file(project / "M_Bus.xml",
+                     "<M-Bus_Network><Nodo Descrizione=\"a\" ID_Primary=\"1\" Node_State=\"1\">"
+                     "<Variabile Desc=\"x\" Enable=\"1\" Type=\"0\" Fun_Field=\"0\" Dim=\"2\"/>"
+                     "<Variabile Desc=\"y\" Enable=\"1\" Type=\"0\" Fun_Field=\"0\" Dim=\"3\"/>"
+                     "</Nodo><Nodo Descrizione=\"b\" ID_Primary=\"2\"/></M-Bus_Network>");
+    auto window = show_window();
+    QLineEdit* bytes_out = entry(window.get(), "PROFINET_NB_OUT");
+    QCheckBox* automatic = check(window.get(), "PROFINET_AUTO_CALC_BYTE");
+    auto* single = child<QRadioButton>(window.get(), "RB_Working_mode1");
+    EXPECT_EQ(bytes_out->text(), "1439");
+
+    // Single Slave Mode refuses the automatic count, and the other way round.
+    EXPECT_EQ(answer_during([&] { single->click(); }), "(no message)");
+    EXPECT_EQ(answer_during([&] { automatic->click(); }),
+              "Error!! The Auto Calculation of Bytes Used can be used only in Normal Mode");
+    EXPECT_FALSE(automatic->isChecked());
+    child<QRadioButton>(window.get(), "RB_Working_mode0")->click();
+    EXPECT_EQ(answer_during([&] { automatic->click(); }), "(no message)");
+    EXPECT_EQ(bytes_out->text(), "13");
+    EXPECT_FALSE(bytes_out->isEnabled());
+    EXPECT_EQ(answer_during([&] { single->click(); }),
+              "Error!! The Single Slave Mode can be enable only if The Auto Calculation of Bytes Used is disable");
+    EXPECT_FALSE(single->isChecked());
+    EXPECT_EQ(press(window.get(), "Btn_OK"), "(no message)");
+    EXPECT_NE(test::read_file(project / "ParGen.xml").find("<PROFINET_NB_OUT>13</PROFINET_NB_OUT>"
+                                                          "<PROFINET_AUTO_CALC_BYTE>1</PROFINET_AUTO_CALC_BYTE>"
+                                                          "<Working_mode>0</Working_mode>"),
+              std::string::npos);
+
+    // Loading counts again: the network has grown since.
+    test::write_file(project / "M_Bus.xml",
+                     "<M-Bus_Network><Nodo Descrizione=\"a\" ID_Primary=\"1\">"
+                     "<Variabile Desc=\"x\" Enable=\"1\" Type=\"0\" Fun_Field=\"0\" Dim=\"3\"/>"
+                     "</Nodo></M-Bus_Network>");
+    window->show();
+    QApplication::processEvents();
+    EXPECT_EQ(bytes_out->text(), "8");
+    EXPECT_FALSE(window->Is_Change());
+    automatic->click();
+    EXPECT_TRUE(bytes_out->isEnabled());
+}
+
+// Every variant's window against the layout core computes: the same rows
+// shown, and no control over a label or past the group's edge.
+TEST_F(CommWindowFixture, EveryVariantLaysOutItsRowsWithoutOverlap) {
+    test::test_application();
+    for (const int code : app::product_codes()) {
+        if (params::variant_parameters(code) == nullptr) continue;
+        app::Session variant_session(code, home.path());
+        TFParGen window(variant_session);
+        window.show();
+        QApplication::processEvents();
+        const params::CommWindowGeometry expected = params::comm_window_geometry(window.values(), {});
+        int bottom = 0;
+        for (const params::GroupGeometry& group : expected.groups) {
+            auto* box = child<QGroupBox>(&window, std::string(params::group_name(group.box)).c_str());
+            ASSERT_NE(box, nullptr) << code;
+            EXPECT_TRUE(box->isVisible()) << code;
+            std::vector<std::string> shown;
+            for (const params::RowGeometry& row : group.rows)
+                if (row.visible) shown.push_back(std::string(row.row->key));
+            EXPECT_EQ(visible_rows(&window, std::string(params::group_name(group.box)).c_str()), shown) << code;
+            bottom = box->geometry().bottom();
+            for (QObject* object : box->children()) {
+                auto* holder = qobject_cast<QWidget*>(object);
+                if (!holder || !holder->objectName().startsWith("Row_") || !holder->isVisible()) continue;
+                // Texts at the size they need; no two parts of a row meet.
+                std::vector<std::pair<QRect, std::string>> parts;
+                for (QWidget* part : holder->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                    if (!part->isVisible() || part->objectName() == "L_Dot") continue;
+                    EXPECT_LE(part->geometry().right(), box->width() - 4)
+                        << code << " " << part->objectName().toStdString();
+                    const bool text = qobject_cast<QLabel*>(part) || qobject_cast<QCheckBox*>(part);
+                    parts.emplace_back(text ? QRect(part->pos(), part->sizeHint()) : part->geometry(),
+                                       part->objectName().toStdString());
+                }
+                for (std::size_t a = 0; a < parts.size(); ++a)
+                    for (std::size_t b = a + 1; b < parts.size(); ++b)
+                        EXPECT_FALSE(parts[a].first.intersects(parts[b].first))
+                            << code << " " << parts[a].second << " meets " << parts[b].second;
+            }
+        }
+        EXPECT_LT(bottom, child<QPushButton>(&window, "Btn_OK")->y()) << code;
+        EXPECT_EQ(window.height(), expected.client_height) << code;
+    }
+}
+
+TEST_F(CommWindowFixture, TheMainWindowsStepOpensItAndFollowsTheMapTypeAfterOk) {
+    open(18);
+    TFBraidoreFirmWare main(*session);
+    main.show();
+    QApplication::processEvents();
+    QPushButton* mib = main.step_button(app::Step::SnmpMib);
+    ASSERT_NE(mib, nullptr);
+    EXPECT_TRUE(mib->isEnabled());
+    bool opened = false;
+    test::on_next_modal([&](QWidget* modal) {
+        auto* window = qobject_cast<TFParGen*>(modal);
+        if (window == nullptr) return;
+        opened = true;
+        list(window, "SNMP_MapType")->setCurrentIndex(0);
+        child<QPushButton>(window, "Btn_OK")->click();
+    });
+    main.step_button(app::Step::PrmGen)->click();
+    EXPECT_TRUE(opened);
+    EXPECT_NE(test::read_file(project / "ParGen.xml").find("<SNMP_MapType>0</SNMP_MapType>"), std::string::npos);
+    EXPECT_FALSE(mib->isEnabled());
 }
 
 }  // namespace

@@ -129,6 +129,7 @@ void TFParGen::build_row(RowWidgets& w, QWidget* group) {
             w.octets[i]->installEventFilter(this);
             if (i < 3) {
                 w.dots[i] = new QLabel(".", w.holder);
+                w.dots[i]->setObjectName("L_Dot");
                 w.dots[i]->setAlignment(Qt::AlignCenter);
             }
         }
@@ -439,9 +440,9 @@ void TFParGen::relayout() {
             w.holder->setVisible(row.visible);
             if (!row.visible) continue;
             // Beside a label over two lines, the control stands by its second line.
-            const int control_top = w.label2 ? row.height - kControlHeight - 2 : (row.height - kControlHeight) / 2;
+            const int control_top = w.label2 ? row.height - kControlHeight - 1 : (row.height - kControlHeight) / 2;
             if (w.label) {
-                const int label_top = w.label2 ? 2 : control_top + (kControlHeight - w.label->sizeHint().height()) / 2;
+                const int label_top = w.label2 ? 0 : control_top + (kControlHeight - w.label->sizeHint().height()) / 2;
                 w.label->move(M::kLabelLeft, label_top);
             }
             if (w.label2) w.label2->move(M::kLabelLeft, control_top + (kControlHeight - w.label2->sizeHint().height()) / 2);
