@@ -4,12 +4,14 @@
 // The windows it knows are the rows of kWindows below (--window with no name lists them).
 
 #include <QApplication>
+#include <QComboBox>
 #include <QPushButton>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/about_dialog.h"
@@ -41,6 +43,15 @@ void show_update_options_page(QWidget& widget) {
     widget.findChild<QPushButton*>("Btn_Update")->show();
 }
 
+void open_snmpv3_rows(QWidget& widget) {
+    // Every SNMPv3 row shown: dynamic map, "Auth Priv", "AES" (with its "Hex" box).
+    const std::pair<const char*, int> choices[] = {
+        {"DD_SNMP_MapType", 1}, {"DD_SNMP_VER3_SECURITY_LEVEL", 2}, {"DD_SNMP_VER3_PRIVACY_MODE", 1}};
+    for (const auto& [name, item] : choices)
+        for (QComboBox* list : widget.findChildren<QComboBox*>(name)) list->setCurrentIndex(item);
+    QApplication::processEvents();
+}
+
 template <typename Window>
 std::unique_ptr<QWidget> make_with_session(Session& session) {
     return std::make_unique<Window>(session);
@@ -60,6 +71,7 @@ const std::vector<RenderedWindow>& windows() {
          {}},
         {"update", make_with_session<braidor::ui::TFBootTCP>, {}},
         {"comm", make_with_session<braidor::ui::TFParGen>, {}},
+        {"comm-snmpv3", make_with_session<braidor::ui::TFParGen>, open_snmpv3_rows},
         {"update-options", make_with_session<braidor::ui::TFBootTCP>, show_update_options_page},
     };
     return kWindows;
