@@ -209,6 +209,28 @@ TEST_F(CommWindowFixture, ADotMovesToTheNextOctet) {
     EXPECT_EQ(entry(window.get(), "PROFINET_SM1")->text(), "10");
 }
 
+TEST_F(CommWindowFixture, TriggeredSdoAddressesSwallowTheDot) {
+    open(8);
+    auto window = show_window();
+    QLineEdit* input = entry(window.get(), "CANopen_Triggered_SDO_Address_Input");
+    retype(input, "1.2");
+    EXPECT_EQ(input->text(), "12");
+    EXPECT_EQ(entry(window.get(), "CANopen_Triggered_SDO_Address_Output")->text(), "0");
+}
+
+TEST_F(CommWindowFixture, TextsAreTakenAgainOnEveryShowing) {
+    open(9);
+    auto window = show_window();
+    EXPECT_EQ(child<QLabel>(window.get(), "L_PROFINET_NB_IN")->text(), "Number Byte IN");
+    window->hide();
+    session->texts().set(97, "Octets en entree");
+    session->texts().set(139, " Serie ");
+    window->show();
+    QApplication::processEvents();
+    EXPECT_EQ(child<QLabel>(window.get(), "L_PROFINET_NB_IN")->text(), "Octets en entree");
+    EXPECT_EQ(child<QGroupBox>(window.get(), "GB_Serial")->title(), " Serie ");
+}
+
 TEST_F(CommWindowFixture, CollapsingTheFirstGroupMovesTheSecondUp) {
     open(9);
     auto window = show_window();

@@ -269,12 +269,21 @@ void TFParGen::Set_Lang() {
 
 void TFParGen::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    keep_top_on_screen();
+    FormShow();
+}
+
+void TFParGen::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) keep_top_on_screen();
+}
+
+void TFParGen::keep_top_on_screen() {
     // A window whose top edge lies above the screen comes down to its top.
     if (const QScreen* screen = this->screen()) {
         const int top = screen->availableGeometry().top();
         if (frameGeometry().top() < top) move(x(), top);
     }
-    FormShow();
 }
 
 params::NetworkByteCounter TFParGen::counter() const {

@@ -47,6 +47,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -75,6 +76,7 @@ private:
     void build_row(RowWidgets& widgets, QWidget* group);
     void connect_row(RowWidgets& widgets);
     void FormShow();
+    void keep_top_on_screen();
     void show_values();
     void show_row(const RowWidgets& widgets);
     void relayout();
