@@ -23,8 +23,7 @@ Status refresh_auto_count(ParameterSet& values, const NetworkByteCounter& count)
     return Status::success();
 }
 
-Status set_auto_count(ParameterSet& values, bool on, const NetworkByteCounter& count,
-                      const app::UiTextTable& texts) {
+Status set_auto_count(ParameterSet& values, bool on, const NetworkByteCounter& count, const app::UiTextTable& texts) {
     if (!offers_auto_count(values)) return Status::success();
     if (!on) {
         values.set_flag(kAutoCalcKey, false);

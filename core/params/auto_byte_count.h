@@ -32,8 +32,7 @@ bool auto_count_on(const ParameterSet& values);
 // Sets or clears the box. Setting it in Single Slave Mode is refused (the box
 // stays clear); in Normal Mode Number Byte Out takes the count, or keeps its
 // text when the count fails (the box stays set and the failure is returned).
-Status set_auto_count(ParameterSet& values, bool on, const NetworkByteCounter& count,
-                      const app::UiTextTable& texts);
+Status set_auto_count(ParameterSet& values, bool on, const NetworkByteCounter& count, const app::UiTextTable& texts);
 
 // Selects Single Slave Mode (true) or Normal Mode. Single Slave Mode is
 // refused while the automatic count is on (Normal Mode stays selected).

@@ -23,10 +23,10 @@ bool labelled_left(const CommRow& row) {
 
 int estimated_width(const CommRow& row) {
     const int chars = row.label >= 0 ? 24 : static_cast<int>(row.fixed_label.size());
-    const int box = row.control == RowControl::check || row.control == RowControl::check_entry ||
-                            row.control == RowControl::gateway
-                        ? 20
-                        : 0;
+    const int box =
+        row.control == RowControl::check || row.control == RowControl::check_entry || row.control == RowControl::gateway
+            ? 20
+            : 0;
     return box + chars * kEstimatedCharWidth;
 }
 

@@ -44,9 +44,9 @@ struct RowGeometry {
     bool visible = false;
     int top = 0;  // inside the group box
     int height = 0;
-    int control_left = 0;  // entry, list, first octet (inside the group box)
-    int control_width = 0; // entry or list; one octet entry for octets and gateway rows
-    int side_left = 0;     // the side check box, when shown
+    int control_left = 0;   // entry, list, first octet (inside the group box)
+    int control_width = 0;  // entry or list; one octet entry for octets and gateway rows
+    int side_left = 0;      // the side check box, when shown
 };
 
 struct GroupGeometry {

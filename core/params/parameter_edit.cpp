@@ -20,7 +20,8 @@ bool has_control_characters(std::string_view text) {
 
 std::string item_list(const KeyDescriptor& field) {
     std::string joined;
-    for (const std::string_view item : field.items) joined += (joined.empty() ? "\"" : ", \"") + std::string(item) + "\"";
+    for (const std::string_view item : field.items)
+        joined += (joined.empty() ? "\"" : ", \"") + std::string(item) + "\"";
     return joined;
 }
 
@@ -71,8 +72,7 @@ Status assign(ParameterSet& values, const Assignment& assignment, const NetworkB
         if (value != "1" && value != "0") return refused(*field, value, accepted_values(values, *field));
         const bool on = value == "1";
         if (field->key == kAutoCalcKey) return set_auto_count(values, on, count, texts);
-        if (field->key == kWorkingModeKey && offers_auto_count(values))
-            return set_single_slave_mode(values, on, texts);
+        if (field->key == kWorkingModeKey && offers_auto_count(values)) return set_single_slave_mode(values, on, texts);
         values.set_flag(field->key, on);
         return Status::success();
     }
@@ -97,8 +97,8 @@ Status assign(ParameterSet& values, const Assignment& assignment, const NetworkB
         if (has_control_characters(value))
             return refused(*field, value, "an entry holds no line breaks or control characters");
         if (field->key == kNumberByteOutKey && auto_count_on(values))
-            return Failure{-1, assignment.key + " is counted from the M-Bus network while " +
-                                   std::string(kAutoCalcKey) + " is 1"};
+            return Failure{
+                -1, assignment.key + " is counted from the M-Bus network while " + std::string(kAutoCalcKey) + " is 1"};
         values.set_text(field->key, value);
         return Status::success();
     }
@@ -128,15 +128,15 @@ std::string accepted_values(const ParameterSet& values, const KeyDescriptor& fie
         return "it accepts 1 or 0";
     case KeyKind::index:
         if (field.storage == Storage::version_flags) return "it accepts one of " + item_list(field);
-        return "it accepts a position 0.." + std::to_string(field.items.size() - 1) + " or one of " +
-               item_list(field);
+        return "it accepts a position 0.." + std::to_string(field.items.size() - 1) + " or one of " + item_list(field);
     case KeyKind::choice:
         return "it accepts one of " + item_list(field);
     case KeyKind::number:
         return "it accepts a number";
     case KeyKind::text: {
         const int limit = entry_limit(values, field.key);
-        return limit > 0 ? "it accepts a text of at most " + std::to_string(limit) + " characters" : "it accepts a text";
+        return limit > 0 ? "it accepts a text of at most " + std::to_string(limit) + " characters"
+                         : "it accepts a text";
     }
     }
     return {};

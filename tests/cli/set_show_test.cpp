@@ -82,8 +82,7 @@ TEST_F(CliSetShow, SnmpSettingsByTheirTexts) {
                                    "<SNMP_VERSION3>1</SNMP_VERSION3>"),
               std::string::npos);
     run = cli("20", {"show", "Plant1"});
-    EXPECT_NE(run.out.find("SNMP_VERSION=3\nSNMP_VER3_USER=\nSNMP_VER3_SECURITY_LEVEL=Auth Priv\n"),
-              std::string::npos)
+    EXPECT_NE(run.out.find("SNMP_VERSION=3\nSNMP_VER3_USER=\nSNMP_VER3_SECURITY_LEVEL=Auth Priv\n"), std::string::npos)
         << run.out;
 }
 

@@ -1,15 +1,17 @@
 // The Set Communication window driven through its real controls offscreen.
 
+#include "params/comm_window.h"
+
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QMessageBox>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -18,7 +20,6 @@
 #include <memory>
 
 #include "app/main_window.h"
-#include "params/comm_window.h"
 #include "params/comm_window_geometry.h"
 #include "params/variant_parameters.h"
 #include "support/test_support.h"
@@ -111,10 +112,12 @@ TEST_F(CommWindowFixture, ANewProjectOfTheReferenceBuildShowsItsTwoGroups) {
               (std::vector<std::string>{"SERIAL_SERIAL", "SERIAL_BAUDRATE", "SERIAL_PARITY", "SERIAL_DATABITS"}));
 
     const std::pair<const char*, const char*> entries[] = {
-        {"PROFINET_IP1", "192"}, {"PROFINET_IP2", "168"}, {"PROFINET_IP3", "0"},   {"PROFINET_IP4", "5"},
-        {"PROFINET_SM1", "255"}, {"PROFINET_SM4", "0"},   {"PROFINET_GAT1", "192"}, {"PROFINET_GAT4", "1"},
-        {"PROFINET_PORT", "34964"}, {"PROFINET_NAME_STA", "devicename1"}, {"PROFINET_NB_IN", "500"},
-        {"PROFINET_NB_OUT", "500"},
+        {"PROFINET_IP1", "192"},    {"PROFINET_IP2", "168"},
+        {"PROFINET_IP3", "0"},      {"PROFINET_IP4", "5"},
+        {"PROFINET_SM1", "255"},    {"PROFINET_SM4", "0"},
+        {"PROFINET_GAT1", "192"},   {"PROFINET_GAT4", "1"},
+        {"PROFINET_PORT", "34964"}, {"PROFINET_NAME_STA", "devicename1"},
+        {"PROFINET_NB_IN", "500"},  {"PROFINET_NB_OUT", "500"},
     };
     for (const auto& [key, text] : entries) EXPECT_EQ(entry(window.get(), key)->text(), text) << key;
     EXPECT_FALSE(check(window.get(), "PROFINET_EN_GAT")->isChecked());
@@ -310,7 +313,8 @@ TEST_F(CommWindowFixture, AnUnreadableFileIsToldOnceAndReplacedOnlyOnOk) {
 
 TEST_F(CommWindowFixture, ALongerStoredTextIsNeverCut) {
     open(18);
-    test::write_file(project / "ParGen.xml", "<Par_Gen><PROFINET_NAME_STA>a-station-name-of-20</PROFINET_NAME_STA></Par_Gen>");
+    test::write_file(project / "ParGen.xml",
+                     "<Par_Gen><PROFINET_NAME_STA>a-station-name-of-20</PROFINET_NAME_STA></Par_Gen>");
     auto window = show_window();
     EXPECT_EQ(entry(window.get(), "PROFINET_NAME_STA")->text(), "a-station-name-of-20");
     EXPECT_EQ(entry(window.get(), "PROFINET_NAME_STA")->maxLength(), 20);
@@ -342,9 +346,10 @@ TEST_F(CommWindowFixture, AutomaticByteCountFollowsTheNetworkInNormalModeOnly) {
               "Error!! The Single Slave Mode can be enable only if The Auto Calculation of Bytes Used is disable");
     EXPECT_FALSE(single->isChecked());
     EXPECT_EQ(press(window.get(), "Btn_OK"), "(no message)");
-    EXPECT_NE(test::read_file(project / "ParGen.xml").find("<PROFINET_NB_OUT>13</PROFINET_NB_OUT>"
-                                                          "<PROFINET_AUTO_CALC_BYTE>1</PROFINET_AUTO_CALC_BYTE>"
-                                                          "<Working_mode>0</Working_mode>"),
+    EXPECT_NE(test::read_file(project / "ParGen.xml")
+                  .find("<PROFINET_NB_OUT>13</PROFINET_NB_OUT>"
+                        "<PROFINET_AUTO_CALC_BYTE>1</PROFINET_AUTO_CALC_BYTE>"
+                        "<Working_mode>0</Working_mode>"),
               std::string::npos);
 
     // Loading counts again: the network has grown since.

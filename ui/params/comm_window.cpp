@@ -293,8 +293,8 @@ params::NetworkByteCounter TFParGen::counter() const {
 void TFParGen::FormShow() {
     const int code = session_.product_code();
     const params::VariantParameters& variant = values_->variant();
-    polls_ = session_.has_configuration() ? params::count_polls(code, session_.configuration_path())
-                                          : params::PollCounts{};
+    polls_ =
+        session_.has_configuration() ? params::count_polls(code, session_.configuration_path()) : params::PollCounts{};
     std::string unreadable;
     if (session_.has_configuration()) {
         params::LoadedParameters loaded = params::load_parameters(variant, session_.files().parameter_file());
@@ -312,9 +312,8 @@ void TFParGen::FormShow() {
     // Told once per showing, over the window that shows the defaults.
     std::vector<std::string> messages;
     if (!unreadable.empty())
-        messages.push_back("The parameter file " + session_.files().parameter_file().string() +
-                           " could not be read (" + unreadable +
-                           "). The window shows the default values; OK writes them over the file.");
+        messages.push_back("The parameter file " + session_.files().parameter_file().string() + " could not be read (" +
+                           unreadable + "). The window shows the default values; OK writes them over the file.");
     if (!counted) messages.push_back(counted.message());
     if (!messages.empty())
         QTimer::singleShot(0, this, [this, messages] {
@@ -433,7 +432,8 @@ void TFParGen::collapse_group(params::GroupBox box, bool collapse) {
 }
 
 void TFParGen::relayout() {
-    const params::CommWindowGeometry geometry = params::comm_window_geometry(*values_, collapsed_, label_widths_, control_widths_);
+    const params::CommWindowGeometry geometry =
+        params::comm_window_geometry(*values_, collapsed_, label_widths_, control_widths_);
     for (auto& [box, group] : groups_) group.box->hide();
     for (const params::GroupGeometry& placed : geometry.groups) {
         GroupWidgets& group = groups_[placed.box];
@@ -454,8 +454,10 @@ void TFParGen::relayout() {
                 const int label_top = w.label2 ? 0 : control_top + (kControlHeight - w.label->sizeHint().height()) / 2;
                 w.label->move(M::kLabelLeft, label_top);
             }
-            if (w.label2) w.label2->move(M::kLabelLeft, control_top + (kControlHeight - w.label2->sizeHint().height()) / 2);
-            if (w.check) w.check->move(M::kLabelLeft, control_top + (kControlHeight - w.check->sizeHint().height()) / 2);
+            if (w.label2)
+                w.label2->move(M::kLabelLeft, control_top + (kControlHeight - w.label2->sizeHint().height()) / 2);
+            if (w.check)
+                w.check->move(M::kLabelLeft, control_top + (kControlHeight - w.check->sizeHint().height()) / 2);
             if (w.entry) w.entry->setGeometry(row.control_left, control_top, row.control_width, kControlHeight);
             if (w.list) w.list->setGeometry(row.control_left, control_top, row.control_width, kControlHeight);
             for (int i = 0; i < 4; ++i) {

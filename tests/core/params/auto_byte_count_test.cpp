@@ -1,9 +1,10 @@
 // The automatic Number Byte Out of product code 10 over a project's M-Bus
 // network file.
 
+#include "params/auto_byte_count.h"
+
 #include <gtest/gtest.h>
 
-#include "params/auto_byte_count.h"
 #include "params_test_support.h"
 #include "support/test_support.h"
 

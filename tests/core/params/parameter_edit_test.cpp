@@ -2,9 +2,10 @@
 // anything else is refused naming the key; the automatic byte count of
 // product code 10 keeps its rules.
 
+#include "params/parameter_edit.h"
+
 #include <gtest/gtest.h>
 
-#include "params/parameter_edit.h"
 #include "params_test_support.h"
 
 namespace braidor::params {
@@ -34,12 +35,12 @@ TEST(ParameterEdit, TakesWhatTheControlsHold) {
         {9, "PROFINET_NB_IN=", "PROFINET_NB_IN", ""},
         {9, "PROFINET_NAME_STA=a=b", "PROFINET_NAME_STA", "a=b"},
         {9, "PROFINET_EN_GAT=1", "PROFINET_EN_GAT", "1"},
-        {9, "SERIAL_BAUDRATE=3", "SERIAL_BAUDRATE", "3"},          // a position
-        {9, "SERIAL_BAUDRATE=921600", "SERIAL_BAUDRATE", "10"},    // or an item's text
+        {9, "SERIAL_BAUDRATE=3", "SERIAL_BAUDRATE", "3"},        // a position
+        {9, "SERIAL_BAUDRATE=921600", "SERIAL_BAUDRATE", "10"},  // or an item's text
         {9, "SERIAL_DATABITS=7 bits", "SERIAL_DATABITS", "1"},
         {15, "SNMP_VER3_SECURITY_LEVEL=auth priv", "SNMP_VER3_SECURITY_LEVEL", "Auth Priv"},
         {15, "SNMP_VER3_PRIVACY_MODE=1", "SNMP_VER3_PRIVACY_MODE", "AES"},
-        {15, "SNMP_VERSION=2", "SNMP_VERSION", "2"},                // the version by its number
+        {15, "SNMP_VERSION=2", "SNMP_VERSION", "2"},  // the version by its number
         {22, "DMX_CHANNELS=100", "DMX_CHANNELS", "100"},
         {4, "PROFINET_PORT=2001", "PROFINET_PORT", "2001"},
     };
@@ -58,23 +59,28 @@ TEST(ParameterEdit, RefusesWhatNoControlCouldHoldNamingTheKey) {
         std::string message;
     };
     const Case cases[] = {
-        {9, {"SERIAL_BAUDRATE=11"},
+        {9,
+         {"SERIAL_BAUDRATE=11"},
          "SERIAL_BAUDRATE: \"11\" is not accepted; it accepts a position 0..10 or one of \"1200\", \"2400\", "
          "\"4800\", \"9600\", \"19200\", \"38400\", \"57600\", \"115200\", \"230400\", \"460800\", \"921600\""},
         {9, {"PROFINET_EN_GAT=yes"}, "PROFINET_EN_GAT: \"yes\" is not accepted; it accepts 1 or 0"},
-        {9, {"PROFINET_NAME_STA=" + std::string(32, 'n')},
+        {9,
+         {"PROFINET_NAME_STA=" + std::string(32, 'n')},
          "PROFINET_NAME_STA: \"" + std::string(32, 'n') +
              "\" is not accepted; it accepts a text of at most 31 characters"},
         {9, {"CAN_BAUDRATE=1"}, "Product code 9 has no key CAN_BAUDRATE; braidor-cli show lists the keys it has"},
         {9, {"PROFINET_PORT=1234"}, "PROFINET_PORT is fixed at 34964 for product code 9"},
-        {2004, {"MODBUS_MASTER_TIMEOUT=5"},
+        {2004,
+         {"MODBUS_MASTER_TIMEOUT=5"},
          "MODBUS_MASTER_TIMEOUT is not shown for product code 2004 and keeps the value it has (1000)"},
         {15, {"SNMP_VERSION3=1"}, "SNMP_VERSION3 is set through SNMP_VERSION (it accepts one of \"1\", \"2\", \"3\")"},
         {15, {"SNMP_VERSION=0"}, "SNMP_VERSION: \"0\" is not accepted; it accepts one of \"1\", \"2\", \"3\""},
-        {9, {"PROFINET_NAME_STA=a\nb"},
+        {9,
+         {"PROFINET_NAME_STA=a\nb"},
          "PROFINET_NAME_STA: \"a\nb\" is not accepted; an entry holds no line breaks or control characters"},
         // The hexadecimal pass phrase may be longer, whatever the order of the words.
-        {15, {"SNMP_VER3_PRIVACY=" + std::string(31, 'a'), "SNMP_VER3_PRIVACY_MODE=AES", "SNMP_VER3_PRIVACY_HEX=1"},
+        {15,
+         {"SNMP_VER3_PRIVACY=" + std::string(31, 'a'), "SNMP_VER3_PRIVACY_MODE=AES", "SNMP_VER3_PRIVACY_HEX=1"},
          "SNMP_VER3_PRIVACY: \"" + std::string(31, 'a') +
              "\" is not accepted; it accepts a text of at most 30 characters"},
     };
