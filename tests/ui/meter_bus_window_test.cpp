@@ -135,7 +135,9 @@ TEST_F(MeterBusFixture, CopiedNodeIsPastedUnderANewAddress) {
     TFMeter_Bus window(session);
     window.show();
     select_tree(window, 0);
+    EXPECT_FALSE(window.findChild<QAction*>("Act_Paste_Node")->isEnabled());
     window.findChild<QAction*>("Act_Copy_Node")->trigger();
+    EXPECT_TRUE(window.findChild<QAction*>("Act_Paste_Node")->isEnabled());
     test::on_next_modal([&](QWidget* modal) {
         ASSERT_EQ(modal->objectName(), "TFNewIDNode");
         EXPECT_EQ(child<QLineEdit>(modal, "E_ID_Primary")->text(), "4");
@@ -259,6 +261,22 @@ TEST_F(MeterBusFixture, ImportKeepsTheNetworkUnlessANewFileIsReadWhole) {
     click(window, "Btn_Import");
     EXPECT_EQ(window.editor().network().nodes.size(), 2u);
     EXPECT_EQ(test::read_file(network_file()), test::read_file(chosen));
+}
+
+TEST_F(MeterBusFixture, ExportAddMapWritesTheAddressMapUnderACsvName) {
+    ASSERT_TRUE(mbus::save_network({{meter()}}, 10, network_file()).ok());
+    TFMeter_Bus window(session);
+    window.show();
+    SaveFileRequest asked;
+    window.set_save_dialog([&](QWidget*, const SaveFileRequest& request) -> std::optional<fs::path> {
+        asked = request;
+        return home / "plant map";
+    });
+    click(window, "Btn_Export");
+    EXPECT_EQ(asked.folder, session.configuration_path());
+    EXPECT_EQ(test::read_file(home / "plant map.csv"),
+              "ID Node; Node Description; Variable Description; Position; Length;\r\n"
+              "4; meter; value; 0; 2;\r\n");
 }
 
 TEST_F(MeterBusFixture, TheMBusStepOpensTheWindow) {

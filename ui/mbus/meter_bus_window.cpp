@@ -409,6 +409,14 @@ void TFMeter_Bus::show_selection() {
     }
     if (node) variable_fields_to_panel(variable ? mbus::variable_fields(*variable) : mbus::VariableFields{});
     update_variable_rows();
+    update_paste_actions();
+}
+
+void TFMeter_Bus::update_paste_actions() {
+    if (auto* paste = TV_Network_->findChild<QAction*>("Act_Paste_Variable"))
+        paste->setEnabled(editor_.copied_variable_value().has_value());
+    if (auto* paste = TV_Network_->findChild<QAction*>("Act_Paste_Node"))
+        paste->setEnabled(editor_.copied_node_value().has_value());
 }
 
 void TFMeter_Bus::update_variable_rows() {
@@ -564,6 +572,7 @@ void TFMeter_Bus::Btn_VariableClick() {
 
 void TFMeter_Bus::Copy_Variable() {
     if (const Status s = editor_.copy_variable(session_.texts()); !s) show_error(this, s.message());
+    update_paste_actions();
 }
 
 void TFMeter_Bus::Paste_Variable() {
@@ -576,6 +585,7 @@ void TFMeter_Bus::Paste_Variable() {
 
 void TFMeter_Bus::Copy_Node() {
     if (const Status s = editor_.copy_node(session_.texts()); !s) show_error(this, s.message());
+    update_paste_actions();
 }
 
 void TFMeter_Bus::Paste_Node() {

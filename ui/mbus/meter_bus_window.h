@@ -76,6 +76,7 @@ private:
     void TV_NetworkSelectionChanged();
     void show_selection();
     void update_variable_rows();
+    void update_paste_actions();
     mbus::NodeFields node_fields_from_panel() const;
     mbus::VariableFields variable_fields_from_panel() const;
     void node_fields_to_panel(const mbus::NodeFields& f);
