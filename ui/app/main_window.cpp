@@ -19,6 +19,7 @@
 #include "compiler/compile.h"
 #include "descriptors/profinet_xml_step.h"
 #include "params/comm_window.h"
+#include "mbus/meter_bus_window.h"
 #include "update/boot_tcp_window.h"
 
 namespace braidor::ui {
@@ -62,6 +63,12 @@ TFBraidoreFirmWare::TFBraidoreFirmWare(app::Session& session, QWidget* parent)
     set_step_action(app::Step::PrmGen, [this] { par_gen_->exec(); });
     set_step_action(app::Step::CreateBin, [this] { Update_Device(); });
     set_step_action(app::Step::ProfinetXml, [step = new ProfinetXmlStep(session_, this)] { step->run(); });
+    set_step_action(app::Step::MBus, [this] {
+        // Made on first use and kept: its copied node and variable outlive a closing.
+        auto* network = findChild<TFMeter_Bus*>("TFMeter_Bus", Qt::FindDirectChildrenOnly);
+        if (network == nullptr) network = new TFMeter_Bus(session_, this);
+        network->exec();
+    });
     Set_Lang();
 }
 
