@@ -43,12 +43,15 @@ int run_set(CliContext& ctx) {
     }
     params::ParameterSet values = std::move(loaded.values);
     const params::NetworkByteCounter count = params::project_network_counter(session.configuration_path());
-    if (Status counted = params::refresh_auto_count(values, count); !counted) {
-        ctx.err << counted.message() << "\n";
-        return kExitRefused;
-    }
+    // A network that cannot be counted leaves Number Byte Out as loaded; the
+    // file is written only when the automatic count is turned off.
+    const Status counted = params::refresh_auto_count(values, count);
     if (Status applied = params::apply_assignments(values, assignments, count, session.texts()); !applied) {
         ctx.err << applied.message() << "\n";
+        return kExitRefused;
+    }
+    if (!counted && params::auto_count_on(values)) {
+        ctx.err << counted.message() << "\n";
         return kExitRefused;
     }
     const params::PollCounts polls = params::count_polls(ctx.product_code, session.configuration_path());

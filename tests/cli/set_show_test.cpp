@@ -97,5 +97,30 @@ TEST_F(CliSetShow, AnUnreadableFileIsNeverOverwritten) {
     EXPECT_EQ(run.out, "");
 }
 
+TEST_F(CliSetShow, AutomaticByteCountOfAnMBusProject) {
+    write_file(project / "M_Bus.xml",
+               "<M-Bus_Network><Nodo Descrizione=\"a\" ID_Primary=\"1\" Node_State=\"1\">"
+               "<Variabile Desc=\"x\" Enable=\"1\" Type=\"0\" Fun_Field=\"0\" Dim=\"2\"/>"
+               "</Nodo></M-Bus_Network>");
+    CliRun run = cli("10", {"set", "Plant1", "PROFINET_AUTO_CALC_BYTE=1"});
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_NE(read_file(file).find("<PROFINET_NB_OUT>5</PROFINET_NB_OUT><PROFINET_AUTO_CALC_BYTE>1"),
+              std::string::npos);
+    run = cli("10", {"set", "Plant1", "Working_mode=1"});
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.err,
+              "Error!! The Single Slave Mode can be enable only if The Auto Calculation of Bytes Used is disable\n");
+
+    // A network that cannot be read stops every change but turning the count off.
+    write_file(project / "M_Bus.xml", "<M-Bus_Network><Nodo");
+    run = cli("10", {"set", "Plant1", "Meter_Req_Delay=50"});
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_NE(run.err.find("cannot be read"), std::string::npos) << run.err;
+    run = cli("10", {"set", "Plant1", "PROFINET_AUTO_CALC_BYTE=0", "PROFINET_NB_OUT=20"});
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_NE(read_file(file).find("<PROFINET_NB_OUT>20</PROFINET_NB_OUT><PROFINET_AUTO_CALC_BYTE>0"),
+              std::string::npos);
+}
+
 }  // namespace
 }  // namespace braidor::test
