@@ -4,13 +4,16 @@
 // The windows it knows are the rows of kWindows below (--window with no name lists them).
 
 #include <QApplication>
+#include <QComboBox>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTreeWidget>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/about_dialog.h"
@@ -24,6 +27,9 @@
 #include "tables/table_file.h"
 #include "tables/table_registry.h"
 #include "tables/table_window.h"
+#include "params/comm_window.h"
+#include "mbus/meter_bus_window.h"
+#include "mbus/network_file.h"
 #include "update/boot_tcp_window.h"
 #include "support/test_support.h"
 #include "ui/ui_test_support.h"
@@ -90,6 +96,62 @@ std::unique_ptr<QWidget> make_set_access(Session& session) {
 }
 
 void show_second_page(QWidget& widget) { widget.findChild<QTabWidget*>("PageControl1")->setCurrentIndex(1); }
+void open_snmpv3_rows(QWidget& widget) {
+    // Every SNMPv3 row shown: dynamic map, "Auth Priv", "AES" (with its "Hex" box).
+    const std::pair<const char*, int> choices[] = {
+        {"DD_SNMP_MapType", 1}, {"DD_SNMP_VER3_SECURITY_LEVEL", 2}, {"DD_SNMP_VER3_PRIVACY_MODE", 1}};
+    for (const auto& [name, item] : choices)
+        for (QComboBox* list : widget.findChildren<QComboBox*>(name)) list->setCurrentIndex(item);
+    QApplication::processEvents();
+}
+
+// A small M-Bus network in a configuration of its own: a heat meter with its
+// state and identification number, a disabled water meter and a meter
+// whose only variable is disabled.
+std::unique_ptr<QWidget> make_meter_bus(Session& session) {
+    using namespace braidor::mbus;
+    if (!session.create_configuration("Plant1").ok()) return nullptr;
+    MeterNetwork network;
+    MeterNode heat;
+    heat.id_primary = 5;
+    heat.description = "Heat meter hall A";
+    heat.node_state = heat.ident_num = true;
+    MeterVariable energy;
+    energy.desc = "Energy";
+    energy.dim = 2;
+    energy.scale = true;
+    MeterVariable volume;
+    volume.desc = "Volume";
+    volume.type = 2;
+    volume.dim = 2;
+    MeterVariable flow;
+    flow.desc = "Flow temperature";
+    flow.type = 12;
+    flow.dim = 1;
+    heat.variables = {energy, volume, flow};
+    MeterNode water;
+    water.id_type = AddressKind::secondary;
+    water.id_secondary = 12345678;
+    water.description = "Water meter";
+    water.enable = false;
+    water.variables = {volume};
+    MeterNode spare;
+    spare.id_primary = 9;
+    spare.description = "Spare";
+    spare.node_state = true;
+    spare.variables = {volume};
+    spare.variables[0].enable = false;
+    network.nodes = {heat, water, spare};
+    (void)save_network(network, session.product_code(), *session.files().path(braidor::app::ProjectFile::MBus));
+    return std::unique_ptr<QWidget>(new braidor::ui::TFMeter_Bus(session));
+}
+
+void select_meter_variable(QWidget& widget) {
+    auto* tree = widget.findChild<QTreeWidget*>("TV_Network");
+    QTreeWidgetItem* variable = tree->topLevelItem(0)->child(0)->child(0);
+    tree->setCurrentItem(variable);
+    variable->setSelected(true);
+}
 
 template <typename Window>
 std::unique_ptr<QWidget> make_with_session(Session& session) {
@@ -109,6 +171,8 @@ const std::vector<RenderedWindow>& windows() {
          },
          {}},
         {"update", make_with_session<braidor::ui::TFBootTCP>, {}},
+        {"comm", make_with_session<braidor::ui::TFParGen>, {}},
+        {"comm-snmpv3", make_with_session<braidor::ui::TFParGen>, open_snmpv3_rows},
         {"update-options", make_with_session<braidor::ui::TFBootTCP>, show_update_options_page},
         {"options", make_with_session<braidor::ui::TFSoftOptions>, {}},
         {"options-connection", make_with_session<braidor::ui::TFSoftOptions>, options_tab(1)},
@@ -122,6 +186,8 @@ const std::vector<RenderedWindow>& windows() {
          options_tab(3, "PC_Commands")},
         {"set-access", make_set_access, {}},
         {"set-access-write", make_set_access, show_second_page},
+        {"meter_bus", make_meter_bus, {}},
+        {"meter_bus-variable", make_meter_bus, select_meter_variable},
     };
     return kWindows;
 }

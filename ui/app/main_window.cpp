@@ -23,6 +23,8 @@
 #include "descriptors/profinet_xml_step.h"
 #include "update/advance_functions_window.h"
 #include "tables/table_step.h"
+#include "params/comm_window.h"
+#include "mbus/meter_bus_window.h"
 #include "update/boot_tcp_window.h"
 
 namespace braidor::ui {
@@ -71,6 +73,14 @@ TFBraidoreFirmWare::TFBraidoreFirmWare(app::Session& session, QWidget* parent)
     set_step_action(app::Step::ProfinetXml, [step = new ProfinetXmlStep(session_, this)] { step->run(); });
     add_table_steps(*this);
     set_step_action(app::Step::ProfibusGsd, [step = new GsdStep(session_, this)] { step->run(); });
+    par_gen_ = new TFParGen(session_, this);
+    set_step_action(app::Step::PrmGen, [this] { par_gen_->exec(); });
+    set_step_action(app::Step::MBus, [this] {
+        // Made on first use and kept: its copied node and variable outlive a closing.
+        auto* network = findChild<TFMeter_Bus*>("TFMeter_Bus", Qt::FindDirectChildrenOnly);
+        if (network == nullptr) network = new TFMeter_Bus(session_, this);
+        network->exec();
+    });
     Set_Lang();
     enable_update_timer();
 }
@@ -220,6 +230,7 @@ void TFBraidoreFirmWare::Change_Language() {
     open_conf_->Set_Lang();
     soft_options_->Set_Lang();
     if (TFAdvanceFunctions* advance = soft_options_->advance_functions()) advance->Set_Lang();
+    par_gen_->Set_Lang();
 }
 
 void TFBraidoreFirmWare::show_configuration() {

@@ -19,6 +19,7 @@ class TFNew_Project;
 class TFOpenConf;
 class TFSoftOptions;
 class VersionChecker;
+class TFParGen;
 
 class TFBraidoreFirmWare : public QWidget {
     Q_OBJECT
@@ -79,6 +80,7 @@ private:
     TFOpenConf* open_conf_ = nullptr;
     TFSoftOptions* soft_options_ = nullptr;
     VersionChecker* update_checker_ = nullptr;
+    TFParGen* par_gen_ = nullptr;
 };
 
 }  // namespace braidor::ui

@@ -1,0 +1,44 @@
+// show NAME: every key of the variant's parameters in file order with the
+// value that the Set Communication window would show, one KEY=VALUE a line,
+// in the form that set takes.
+
+#include <ostream>
+
+#include "cli_session.h"
+#include "command.h"
+#include "params/auto_byte_count.h"
+#include "params/parameter_edit.h"
+#include "params/parameter_file.h"
+
+namespace braidor::cli {
+namespace {
+
+int run_show(CliContext& ctx) {
+    if (ctx.args.size() != 1) return usage_error(ctx, "show");
+    const params::VariantParameters* variant = params::variant_parameters(ctx.product_code);
+    if (!variant) {
+        ctx.err << "braidor-cli: product code " << ctx.product_code << " has no parameters\n";
+        return kExitRefused;
+    }
+    app::Session session = start_session(ctx);
+    if (!open_configuration(ctx, session, ctx.args[0])) return kExitRefused;
+
+    const std::filesystem::path file = session.files().parameter_file();
+    params::LoadedParameters loaded = params::load_parameters(*variant, file);
+    if (loaded.state == params::FileState::unreadable) {
+        ctx.err << "The parameter file " << file.string() << " cannot be read (" << loaded.problem << ")\n";
+        return kExitRefused;
+    }
+    const Status counted =
+        params::refresh_auto_count(loaded.values, params::project_network_counter(session.configuration_path()));
+    if (!counted) ctx.err << counted.message() << "\n";
+    for (const params::KeyDescriptor& field : variant->fields())
+        ctx.out << field.key << "=" << params::field_value(loaded.values, field) << "\n";
+    return kExitOk;
+}
+
+const CommandRegistration registration(
+    {"show", "NAME", "print the parameters of configuration NAME, one KEY=VALUE a line, in file order", run_show});
+
+}  // namespace
+}  // namespace braidor::cli
