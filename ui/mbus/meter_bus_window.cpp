@@ -303,6 +303,11 @@ void TFMeter_Bus::load() {
 void TFMeter_Bus::refresh_map() {
     map_ = mbus::compute_network_map(editor_.network(), limits_.map);
     L_Bytes_Used_->setText(qs(session_.texts()[810] + std::to_string(map_.bytes_used())));
+    // Red while OK would refuse the network, amber while it would only warn.
+    const mbus::BudgetVerdict verdict = mbus::check_budget(map_.bytes_used(), limits_, session_.texts()).verdict;
+    L_Bytes_Used_->setStyleSheet(verdict == mbus::BudgetVerdict::refused   ? "color: rgb(200, 0, 0);"
+                                 : verdict == mbus::BudgetVerdict::warning ? "color: rgb(190, 110, 0);"
+                                                                           : QString());
     L_Bytes_Used_->adjustSize();
     L_Bytes_Used_->move(kWidth - 16 - L_Bytes_Used_->width(), 52);
 }
