@@ -296,6 +296,7 @@ void TFMeter_Bus::load() {
     overwrite_question_ = loaded.overwrite_question();
     editor_.reset(std::move(loaded.network));
     CB_Cut_After_->setCurrentIndex(0);
+    TV_Network_->clear();  // a network read afresh opens collapsed
     rebuild_tree();
     show_selection();
 }
@@ -316,6 +317,12 @@ void TFMeter_Bus::rebuild_tree() {
     refresh_map();
     updating_tree_ = true;
     TV_Network_->setUpdatesEnabled(false);
+    // The nodes the user opened stay open across the rebuild.
+    std::vector<bool> expanded;
+    if (QTreeWidgetItem* old_root = TV_Network_->topLevelItem(0)) {
+        expanded.resize(static_cast<std::size_t>(old_root->childCount()));
+        for (int i = 0; i < old_root->childCount(); ++i) expanded[static_cast<std::size_t>(i)] = old_root->child(i)->isExpanded();
+    }
     TV_Network_->clear();
     auto* root = new QTreeWidgetItem(TV_Network_, QStringList{qs(session_.texts()[743])});
     root->setData(0, kNodeRole, -1);
@@ -362,6 +369,8 @@ void TFMeter_Bus::rebuild_tree() {
     }
     root->addChildren(node_items);
     root->setExpanded(true);
+    for (std::size_t i = 0; i < expanded.size() && i < nodes.size(); ++i)
+        if (expanded[i]) root->child(static_cast<int>(i))->setExpanded(true);
     select_in_tree();
     TV_Network_->setUpdatesEnabled(true);
     updating_tree_ = false;
