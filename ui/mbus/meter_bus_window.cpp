@@ -206,64 +206,103 @@ void TFMeter_Bus::refresh_map() {
     L_Bytes_Used_->move(kWidth - 16 - L_Bytes_Used_->width(), 52);
 }
 
+namespace {
+
+void paint(QTreeWidgetItem* item, bool polled) {
+    static const QBrush grey(QColor(140, 140, 140));
+    for (int c = 0; c < 3; ++c) item->setForeground(c, polled ? QBrush() : grey);
+}
+
+void fill_node_item(QTreeWidgetItem* item, const mbus::MeterNode& node, const mbus::NodeMap& nm, int n) {
+    item->setText(0, qs(node_text(node)));
+    item->setData(0, kNodeRole, n);
+    item->setData(0, kVariableRole, -1);
+    QString where;
+    QString length;
+    if (nm.polled()) {
+        QStringList parts;
+        if (nm.node_state_size) parts << QString("state %1").arg(nm.node_state_position);
+        if (nm.ident_size) parts << QString("ident %1").arg(nm.ident_position);
+        where = parts.join(", ");
+        if (nm.node_state_size || nm.ident_size) length = QString::number(nm.node_state_size + nm.ident_size);
+    } else {
+        where = nm.polling == mbus::NodePolling::disabled ? "not polled: node disabled"
+                                                          : "not polled: no enabled variable";
+    }
+    item->setText(1, where);
+    item->setToolTip(1, nm.polled() ? QString() : where);
+    item->setText(2, length);
+    paint(item, nm.polled());
+}
+
+void fill_variable_item(QTreeWidgetItem* item, const mbus::MeterVariable& v, const mbus::VariableMap& vm, int n,
+                        int i) {
+    item->setText(0, qs("VAR - " + v.desc));
+    item->setData(0, kNodeRole, n);
+    item->setData(0, kVariableRole, i);
+    if (vm.polled) {
+        item->setText(1, QString::number(vm.position));
+        item->setText(2, vm.scale_byte ? QString("%1+1").arg(vm.size) : QString::number(vm.size));
+    } else {
+        item->setText(1, v.enable ? "not polled" : "not polled: disabled");
+        item->setText(2, QString());
+    }
+    paint(item, vm.polled);
+}
+
+}  // namespace
+
+bool TFMeter_Bus::tree_matches_network() const {
+    QTreeWidgetItem* root = TV_Network_->topLevelItem(0);
+    const auto& nodes = editor_.network().nodes;
+    if (root == nullptr || root->childCount() != static_cast<int>(nodes.size())) return false;
+    for (std::size_t n = 0; n < nodes.size(); ++n)
+        if (root->child(static_cast<int>(n))->childCount() != static_cast<int>(nodes[n].variables.size())) return false;
+    return true;
+}
+
 void TFMeter_Bus::rebuild_tree() {
     refresh_map();
     updating_tree_ = true;
     TV_Network_->setUpdatesEnabled(false);
-    // The nodes the user opened stay open across the rebuild.
-    std::vector<bool> expanded;
-    if (QTreeWidgetItem* old_root = TV_Network_->topLevelItem(0)) {
-        expanded.resize(static_cast<std::size_t>(old_root->childCount()));
-        for (int i = 0; i < old_root->childCount(); ++i) expanded[static_cast<std::size_t>(i)] = old_root->child(i)->isExpanded();
-    }
-    TV_Network_->clear();
-    auto* root = new QTreeWidgetItem(TV_Network_, QStringList{qs(session_.texts()[743])});
-    root->setData(0, kNodeRole, -1);
-    root->setData(0, kVariableRole, -1);
-    const QBrush grey(QColor(140, 140, 140));
     const auto& nodes = editor_.network().nodes;
-    QList<QTreeWidgetItem*> node_items;
-    node_items.reserve(static_cast<qsizetype>(nodes.size()));
-    for (std::size_t n = 0; n < nodes.size(); ++n) {
-        const mbus::MeterNode& node = nodes[n];
-        const mbus::NodeMap& nm = map_.nodes[n];
-        auto* item = new QTreeWidgetItem;
-        item->setText(0, qs(node_text(node)));
-        item->setData(0, kNodeRole, static_cast<int>(n));
-        item->setData(0, kVariableRole, -1);
-        if (nm.polled()) {
-            QStringList parts;
-            if (nm.node_state_size) parts << QString("state %1").arg(nm.node_state_position);
-            if (nm.ident_size) parts << QString("ident %1").arg(nm.ident_position);
-            item->setText(1, parts.join(", "));
-            if (nm.node_state_size || nm.ident_size) item->setText(2, QString::number(nm.node_state_size + nm.ident_size));
-        } else {
-            const QString reason = nm.polling == mbus::NodePolling::disabled ? "not polled: node disabled"
-                                                                              : "not polled: no enabled variable";
-            item->setText(1, reason);
-            item->setToolTip(1, reason);
-            for (int c = 0; c < 3; ++c) item->setForeground(c, grey);
+    if (tree_matches_network()) {
+        // Same shape (a modification, an enable or disable): texts in place.
+        QTreeWidgetItem* root = TV_Network_->topLevelItem(0);
+        for (std::size_t n = 0; n < nodes.size(); ++n) {
+            QTreeWidgetItem* item = root->child(static_cast<int>(n));
+            fill_node_item(item, nodes[n], map_.nodes[n], static_cast<int>(n));
+            for (std::size_t i = 0; i < nodes[n].variables.size(); ++i)
+                fill_variable_item(item->child(static_cast<int>(i)), nodes[n].variables[i], map_.nodes[n].variables[i],
+                                   static_cast<int>(n), static_cast<int>(i));
         }
-        for (std::size_t i = 0; i < node.variables.size(); ++i) {
-            const mbus::VariableMap& vm = nm.variables[i];
-            auto* var_item = new QTreeWidgetItem(item);
-            var_item->setText(0, qs("VAR - " + node.variables[i].desc));
-            var_item->setData(0, kNodeRole, static_cast<int>(n));
-            var_item->setData(0, kVariableRole, static_cast<int>(i));
-            if (vm.polled) {
-                var_item->setText(1, QString::number(vm.position));
-                var_item->setText(2, vm.scale_byte ? QString("%1+1").arg(vm.size) : QString::number(vm.size));
-            } else {
-                var_item->setText(1, node.variables[i].enable ? "not polled" : "not polled: disabled");
-                for (int c = 0; c < 3; ++c) var_item->setForeground(c, grey);
-            }
+    } else {
+        // The nodes the user opened stay open across the rebuild.
+        std::vector<bool> expanded;
+        if (QTreeWidgetItem* old_root = TV_Network_->topLevelItem(0)) {
+            expanded.resize(static_cast<std::size_t>(old_root->childCount()));
+            for (int i = 0; i < old_root->childCount(); ++i)
+                expanded[static_cast<std::size_t>(i)] = old_root->child(i)->isExpanded();
         }
-        node_items.append(item);
+        TV_Network_->clear();
+        auto* root = new QTreeWidgetItem(TV_Network_, QStringList{qs(session_.texts()[743])});
+        root->setData(0, kNodeRole, -1);
+        root->setData(0, kVariableRole, -1);
+        QList<QTreeWidgetItem*> node_items;
+        node_items.reserve(static_cast<qsizetype>(nodes.size()));
+        for (std::size_t n = 0; n < nodes.size(); ++n) {
+            auto* item = new QTreeWidgetItem;
+            fill_node_item(item, nodes[n], map_.nodes[n], static_cast<int>(n));
+            for (std::size_t i = 0; i < nodes[n].variables.size(); ++i)
+                fill_variable_item(new QTreeWidgetItem(item), nodes[n].variables[i], map_.nodes[n].variables[i],
+                                   static_cast<int>(n), static_cast<int>(i));
+            node_items.append(item);
+        }
+        root->addChildren(node_items);
+        root->setExpanded(true);
+        for (std::size_t i = 0; i < expanded.size() && i < nodes.size(); ++i)
+            if (expanded[i]) root->child(static_cast<int>(i))->setExpanded(true);
     }
-    root->addChildren(node_items);
-    root->setExpanded(true);
-    for (std::size_t i = 0; i < expanded.size() && i < nodes.size(); ++i)
-        if (expanded[i]) root->child(static_cast<int>(i))->setExpanded(true);
     select_in_tree();
     TV_Network_->setUpdatesEnabled(true);
     updating_tree_ = false;
