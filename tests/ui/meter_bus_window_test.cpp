@@ -263,6 +263,22 @@ TEST_F(MeterBusFixture, ImportKeepsTheNetworkUnlessANewFileIsReadWhole) {
     EXPECT_EQ(test::read_file(network_file()), test::read_file(chosen));
 }
 
+TEST_F(MeterBusFixture, OpenedNodesStayOpenWhileEditing) {
+    mbus::MeterNode second = meter();
+    second.id_primary = 5;
+    ASSERT_TRUE(mbus::save_network({{meter(), second}}, 10, network_file()).ok());
+    TFMeter_Bus window(session);
+    window.show();
+    auto* tree = child<QTreeWidget>(&window, "TV_Network");
+    tree->topLevelItem(0)->child(0)->setExpanded(true);
+    select_tree(window, 1, 0);
+    type(window, "E_Var_Desc", "renamed");
+    click(window, "Btn_Variable");
+    EXPECT_EQ(window.editor().network().nodes[1].variables[0].desc, "renamed");
+    EXPECT_TRUE(tree->topLevelItem(0)->child(0)->isExpanded());
+    EXPECT_EQ(tree->currentItem()->text(0), "VAR - renamed");
+}
+
 TEST_F(MeterBusFixture, ExportAddMapWritesTheAddressMapUnderACsvName) {
     ASSERT_TRUE(mbus::save_network({{meter()}}, 10, network_file()).ok());
     TFMeter_Bus window(session);

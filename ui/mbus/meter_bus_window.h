@@ -70,7 +70,10 @@ private:
     void build_tree();
     void build_node_page(QWidget* page);
     void build_variable_page(QWidget* page);
+    // Brings the tree up to the network: texts in place when only values
+    // changed, else built anew.
     void rebuild_tree();
+    bool tree_matches_network() const;
     void refresh_map();
     void select_in_tree();
     void TV_NetworkSelectionChanged();

@@ -49,6 +49,7 @@ void TFNewIDNode::Set_Lang() {
 }
 
 void TFNewIDNode::preset(const mbus::MeterNode& copied, const mbus::MeterNetwork& network) {
+    Set_Lang();  // the language may have changed since the last paste
     network_ = &network;
     fallback_ = {copied.id_type, copied.id_primary, copied.id_secondary};
     (copied.id_type == mbus::AddressKind::secondary ? RB_Secondary_ : RB_Primary_)->setChecked(true);
