@@ -20,6 +20,7 @@
 #include "mbus/scan_commands.h"
 #include "mbus/scan_timing.h"
 #include "mbus/slave.h"
+#include "mbus/udp_endpoint.h"
 
 namespace braidor::mbus {
 
@@ -49,15 +50,6 @@ struct ScanReport {
     bool found = false;
     int scan_kind = 1;        // 1 primary, 2 secondary
     bool operator==(const ScanReport&) const = default;
-};
-
-// One datagram as the endpoint received it. `length` is its length on the
-// wire, which may exceed bytes.size() when the endpoint cut it.
-struct Datagram {
-    std::string address;
-    std::uint16_t port = 0;
-    Bytes bytes;
-    std::size_t length = 0;
 };
 
 // What the scan is doing, for a progress line.
