@@ -1,11 +1,13 @@
 // check NAME: loads the parameter file of configuration NAME as the Set
 // Communication window does (defaults when there is none) and runs the
-// checks that the window runs before it saves.
+// checks that the window runs before it saves; for the M-Bus variants also
+// reads the M-Bus network whole and checks its bytes against the data area.
 
 #include <ostream>
 
 #include "cli_session.h"
 #include "command.h"
+#include "mbus/network_check.h"
 #include "params/parameter_checks.h"
 #include "params/parameter_file.h"
 
@@ -36,12 +38,22 @@ int run_check(CliContext& ctx) {
         ctx.err << checked.message() << "\n";
         return kExitRefused;
     }
+    if (const auto network = session.files().path(app::ProjectFile::MBus)) {
+        const mbus::ProjectNetworkCheck checked_network = mbus::check_project_network(
+            *network, session.files().parameter_file(), ctx.product_code, session.texts());
+        if (!checked_network.status) {
+            ctx.err << checked_network.status.message() << "\n";
+            return kExitRefused;
+        }
+        if (!checked_network.warning.empty()) ctx.err << checked_network.warning << "\n";
+    }
     ctx.out << "OK\n";
     return kExitOk;
 }
 
 const CommandRegistration registration(
-    {"check", "NAME", "run the Set Communication checks over the parameter file of configuration NAME",
+    {"check", "NAME", "run the Set Communication checks over the parameter file of configuration NAME "
+     "(and the M-Bus network checks where the variant has one)",
      run_check});
 
 }  // namespace

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <fstream>
-#include <sstream>
 #include <system_error>
 
 #ifndef _WIN32
@@ -55,12 +54,20 @@ Status write_file_atomically(const fs::path& path, std::string_view bytes) {
 }
 
 Result<std::string> read_whole_file(const fs::path& path) {
+    // A folder opens as a stream on some systems and reads as empty; it is
+    // not a file, so it is refused like any other unreadable path.
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) return Failure{-1, "Cannot read " + path.string()};
     std::ifstream in(path, std::ios::binary);
     if (!in) return Failure{-1, "Cannot read " + path.string()};
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
+    std::string bytes;
+    char chunk[65536];
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+        bytes.append(chunk, static_cast<std::size_t>(in.gcount()));
+        if (in.eof()) break;
+    }
     if (in.bad()) return Failure{-1, "Cannot read " + path.string()};
-    return buffer.str();
+    return bytes;
 }
 
 }  // namespace braidor

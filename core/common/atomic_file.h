@@ -11,7 +11,8 @@ namespace braidor {
 
 Status write_file_atomically(const std::filesystem::path& path, std::string_view bytes);
 
-// Reads a whole file; a missing or unreadable file gives a failure.
+// Reads a whole regular file; a missing or unreadable file, or a folder,
+// gives a failure.
 Result<std::string> read_whole_file(const std::filesystem::path& path);
 
 }  // namespace braidor

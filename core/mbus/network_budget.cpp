@@ -1,0 +1,86 @@
+#include "mbus/network_budget.h"
+
+#include "app/ui_text.h"
+#include "params/parameter_file.h"
+#include "params/parameter_set.h"
+
+namespace braidor::mbus {
+namespace {
+
+constexpr int kSnmpAgent = 21;
+constexpr int kTextOverDataArea = 809;
+constexpr int kTextOverNumberByteOut = 860;
+constexpr int kTextOverLimit = 936;
+
+}  // namespace
+
+NetworkLimits network_limits(const params::ParameterSet& values) {
+    NetworkLimits limits;
+    limits.map = map_settings(values);
+    if (values.product_code() == kSnmpAgent) {
+        limits.byte_limit = kSnmpDataBytes;
+        return limits;
+    }
+    limits.auto_calculation = values.flag("PROFINET_AUTO_CALC_BYTE");
+    limits.working_mode = values.flag("Working_mode") ? 1 : 0;
+    const std::int64_t out = values.number("PROFINET_NB_OUT");
+    limits.byte_limit = out < 0 || out > INT32_MAX ? kProfinetDataBytes : static_cast<int>(out);
+    return limits;
+}
+
+NetworkLimits load_network_limits(const std::filesystem::path& parameter_file, int product_code) {
+    const params::VariantParameters* variant = params::variant_parameters(product_code);
+    if (!variant) {
+        NetworkLimits limits;
+        limits.map.product_code = product_code;
+        return limits;
+    }
+    const params::LoadedParameters loaded = params::load_parameters(*variant, parameter_file);
+    if (loaded.state == params::FileState::absent)
+        return network_limits(params::ParameterSet(*variant, params::Start::absent_keys));
+    return network_limits(loaded.values);
+}
+
+BudgetCheck check_budget(int bytes_used, const NetworkLimits& limits, const app::UiTextTable& texts) {
+    BudgetCheck check;
+    check.bytes_used = bytes_used;
+    if (limits.map.product_code == kSnmpAgent) {
+        if (bytes_used > kSnmpDataBytes) {
+            check.verdict = BudgetVerdict::refused;
+            check.message = {kTextOverLimit, texts[kTextOverLimit] + std::to_string(kSnmpDataBytes)};
+        }
+        return check;
+    }
+    if (limits.working_mode != 0 || limits.auto_calculation) {
+        if (limits.auto_calculation && bytes_used > kProfinetDataBytes) {
+            check.verdict = BudgetVerdict::refused;
+            check.message = {kTextOverDataArea, texts[kTextOverDataArea]};
+        }
+        return check;
+    }
+    if (bytes_used > limits.byte_limit) {
+        check.verdict = BudgetVerdict::warning;
+        check.message = {kTextOverNumberByteOut,
+                         texts[kTextOverNumberByteOut] + " (" + std::to_string(limits.byte_limit) + ")"};
+    }
+    return check;
+}
+
+BudgetCheck check_budget(const MeterNetwork& network, const NetworkLimits& limits, const app::UiTextTable& texts) {
+    return check_budget(compute_network_map(network, limits.map).bytes_used(), limits, texts);
+}
+
+int bytes_used_for_number_byte_out(const MeterNetwork& network, const params::ParameterSet& values) {
+    return compute_network_map(network, map_settings(values)).bytes_used();
+}
+
+Status store_number_byte_out(const std::filesystem::path& parameter_file, int product_code, int bytes_used) {
+    const params::VariantParameters* variant = params::variant_parameters(product_code);
+    if (!variant) return Status::success();
+    params::LoadedParameters loaded = params::load_parameters(*variant, parameter_file);
+    if (loaded.state != params::FileState::read) return Status::success();
+    loaded.values.set_text("PROFINET_NB_OUT", std::to_string(bytes_used));
+    return params::save_parameters(loaded.values, parameter_file);
+}
+
+}  // namespace braidor::mbus
