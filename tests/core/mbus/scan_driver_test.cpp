@@ -7,9 +7,12 @@
 #include <mutex>
 #include <thread>
 
+#include "mbus/network_file.h"
 #include "mbus/scan_driver.h"
+#include "mbus/scan_result_file.h"
 #include "meter_files.h"
 #include "simulator_server.h"
+#include "support/test_support.h"
 
 namespace braidor::mbus {
 namespace {
@@ -77,6 +80,17 @@ TEST(ScanDriverLoopback, PrimaryScanFindsExactlyTheSimulatedMeters) {
     EXPECT_EQ(found, (std::vector<int>{3, 8, 12}));
     EXPECT_EQ(reports.size(), 18u);  // start, 16 addresses, end
     EXPECT_FALSE(loop.server.analyzer_mode());
+
+    // The network editor's reader loads what the scan writes.
+    braidor::test::ScratchDir dir;
+    ASSERT_TRUE(save_scan_result(dir / kNetworkFileName, 10, meters, {}, {}, ScanSaveMode::replace));
+    const LoadedNetwork loaded = load_network(dir / kNetworkFileName, 10);
+    ASSERT_EQ(loaded.state, NetworkFileState::read) << loaded.problem_text();
+    ASSERT_EQ(loaded.network.nodes.size(), 3u);
+    EXPECT_EQ(loaded.network.nodes[0].id_primary, 3);
+    EXPECT_EQ(loaded.network.nodes[1].id_primary, 8);
+    EXPECT_EQ(loaded.network.nodes[1].variables.size(), 4u);
+    EXPECT_EQ(loaded.network.nodes[2].id_secondary, 12345671);
 }
 
 TEST(ScanDriverLoopback, SecondarySearchSeparatesMetersThatDifferInTheLastDigit) {
