@@ -16,6 +16,7 @@
 #include "mbus/network_file.h"
 #include "mbus/scan_driver.h"
 #include "mbus/scan_result_file.h"
+#include "mbus/scan_texts.h"
 #include "mbus_json.h"
 
 namespace braidor::cli {
@@ -144,17 +145,6 @@ bool read_options(CliContext& ctx, ScanOptions& o) {
     return true;
 }
 
-// The device-list line of the Scan & Decode window for one report.
-std::optional<std::string> progress_line(const app::UiTextTable& texts, const ScanReport& r) {
-    if (r.scan_kind == 2 && r.kind == 1) return texts[1227];
-    if (r.scan_kind == 2 && r.kind == 3) return texts[1228];
-    if (r.kind != 2) return std::nullopt;
-    if (r.scan_kind == 1) return "ID = " + std::to_string(r.value) + "\t" + (r.found ? "" : "[NOT FOUND]");
-    char hex[9];
-    std::snprintf(hex, sizeof hex, "%08X", static_cast<unsigned>(r.value));
-    return "ID = " + std::string(hex);
-}
-
 void print_meters(std::ostream& out, const std::vector<TSlave_MBus>& meters) {
     out << "Meters found: " << meters.size() << "\n";
     int n = 0;
@@ -192,7 +182,7 @@ int run_scan(CliContext& ctx) {
     const app::UiTextTable& texts = session.texts();
     std::ostream& progress_out = ctx.err;
     const Status started = driver.start(o.settings, [&](const ScanReport& r) {
-        if (auto line = progress_line(texts, r)) progress_out << *line << "\n" << std::flush;
+        if (auto line = device_list_line(texts, r)) progress_out << *line << "\n" << std::flush;
     });
     if (!started) {
         ctx.err << "braidor-cli scan: " << started.message() << "\n";

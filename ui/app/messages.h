@@ -15,5 +15,8 @@ void set_message_caption(const std::string& caption);
 void show_error(QWidget* parent, const std::string& text);
 void show_information(QWidget* parent, const std::string& text);
 bool ask_yes_no(QWidget* parent, const std::string& text, bool warning = false);
+// A confirmation with Yes, No and Cancel (Cancel is the default).
+enum class YesNoCancel { yes, no, cancel };
+YesNoCancel ask_yes_no_cancel(QWidget* parent, const std::string& text);
 
 }  // namespace braidor::ui
