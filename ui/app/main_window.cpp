@@ -18,6 +18,8 @@
 #include "app/window_look.h"
 #include "compiler/compile.h"
 #include "descriptors/profinet_xml_step.h"
+#include "mbus/network_file.h"
+#include "mbus/scan_decode_window.h"
 #include "update/boot_tcp_window.h"
 
 namespace braidor::ui {
@@ -59,6 +61,16 @@ TFBraidoreFirmWare::TFBraidoreFirmWare(app::Session& session, QWidget* parent)
     open_conf_ = new TFOpenConf(session_, this);
     set_step_action(app::Step::CreateBin, [this] { Update_Device(); });
     set_step_action(app::Step::ProfinetXml, [step = new ProfinetXmlStep(session_, this)] { step->run(); });
+    set_step_action(app::Step::ScanDecode, [this] {
+        // One Scan & Decode window for the whole run: its scan thread lives with it.
+        std::error_code error;
+        if (std::filesystem::exists(session_.configuration_path() / mbus::kNetworkFileName, error) &&
+            !ask_yes_no(this, session_.texts()[973], true))
+            return;
+        auto* scan = findChild<TFScanDecode*>("TFScanDecode", Qt::FindDirectChildrenOnly);
+        if (scan == nullptr) scan = new TFScanDecode(session_, this);
+        scan->exec();
+    });
     Set_Lang();
 }
 
