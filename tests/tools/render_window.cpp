@@ -4,6 +4,10 @@
 // The windows it knows are the rows of kWindows below (--window with no name lists them).
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QTreeWidget>
 #include <QPushButton>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +22,9 @@
 #include "app/open_conf_dialog.h"
 #include "app/session.h"
 #include "descriptors/profinet_file_name_dialog.h"
+#include "mbus/scan_decode_window.h"
+#include "meter_files.h"
+#include "simulator_server.h"
 #include "update/boot_tcp_window.h"
 #include "support/test_support.h"
 #include "ui/ui_test_support.h"
@@ -40,6 +47,34 @@ void show_update_options_page(QWidget& widget) {
     widget.findChild<QPushButton*>("Btn_Update")->show();
 }
 
+// The finished look of the Scan & Decode window: a scan of the test meters
+// behind the converter simulator on loopback.
+void show_scan_result(QWidget& widget) {
+    using namespace braidor::mbus;
+    static std::unique_ptr<sim::SimulatorServer> server;
+    auto meters = sim::load_meters({std::filesystem::path(BRAIDOR_TEST_DATA_DIR) / "mbus-meters"}, false);
+    server = std::make_unique<sim::SimulatorServer>(sim::ConverterModel(meters.meters, {}));
+    if (!server->start("127.0.0.1", 0)) return;
+    const char* ip[4] = {"127", "0", "0", "1"};
+    for (int i = 0; i < 4; ++i)
+        widget.findChild<QLineEdit*>(QString("E_IP%1").arg(i + 1))->setText(ip[i]);
+    widget.findChild<QLineEdit*>("E_Port")->setText(QString::number(server->port()));
+    widget.findChild<QSpinBox*>("E_To")->setValue(12);
+    widget.findChild<QPushButton*>("Btn_Start_Scan")->click();
+    auto& window = static_cast<braidor::ui::TFScanDecode&>(widget);
+    QElapsedTimer waited;
+    waited.start();
+    while (window.look() != braidor::ui::TFScanDecode::Look::finished && waited.elapsed() < 30000)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    auto* tree = widget.findChild<QTreeWidget*>("TV_Slaves");
+    if (tree->topLevelItemCount() > 1) {
+        tree->topLevelItem(1)->setExpanded(true);
+        tree->topLevelItem(1)->child(0)->setExpanded(true);
+        tree->topLevelItem(0)->setCheckState(0, Qt::Unchecked);
+    }
+    QApplication::processEvents();
+}
+
 template <typename Window>
 std::unique_ptr<QWidget> make_with_session(Session& session) {
     return std::make_unique<Window>(session);
@@ -59,6 +94,10 @@ const std::vector<RenderedWindow>& windows() {
          {}},
         {"update", make_with_session<braidor::ui::TFBootTCP>, {}},
         {"update-options", make_with_session<braidor::ui::TFBootTCP>, show_update_options_page},
+        {"scan", make_with_session<braidor::ui::TFScanDecode>, {}},
+        {"scan-result",
+         [](Session& s) { return std::unique_ptr<QWidget>(new braidor::ui::TFScanDecode(s, nullptr, {40, 0, 0})); },
+         show_scan_result},
     };
     return kWindows;
 }

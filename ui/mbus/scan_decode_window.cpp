@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -216,8 +217,10 @@ TFScanDecode::TFScanDecode(app::Session& session, QWidget* parent, mbus::ScanPac
     grid->addWidget(E_Timeout_Percent_, 9, 1);
     grid->addWidget(L_Timeout_Add_, 9, 2);
     grid->addWidget(E_Timeout_Add_, 9, 3);
-    grid->setColumnStretch(1, 1);
-    grid->setColumnStretch(3, 1);
+    for (QWidget* w : std::initializer_list<QWidget*>{CB_Hardware_, CB_Baudrate_, CB_Parity_, E_Timeout_Percent_, E_Timeout_Add_})
+        w->setFixedWidth(90);
+    grid->setColumnMinimumWidth(1, 150);
+    grid->setColumnStretch(4, 1);
     outer->addWidget(Panel_Settings_);
 
     // Buttons.
@@ -247,6 +250,9 @@ TFScanDecode::TFScanDecode(app::Session& session, QWidget* parent, mbus::ScanPac
     TV_Slaves_ = named(new QTreeWidget(Panel_Result_), "TV_Slaves");
     TV_Slaves_->setHeaderHidden(true);
     TV_Slaves_->setColumnCount(1);
+    // Long meter lines scroll sideways instead of being cut.
+    TV_Slaves_->header()->setStretchLastSection(false);
+    TV_Slaves_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     result->addWidget(L_Result_);
     result->addWidget(L_Activity_);
     result->addWidget(LB_Device_, 1);
