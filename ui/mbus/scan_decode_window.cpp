@@ -280,6 +280,8 @@ TFScanDecode::~TFScanDecode() {
         driver_->abort();
         driver_->wait_until_idle(std::chrono::seconds(5));
     }
+    // The scan thread calls back into this window: it ends before the members go.
+    driver_.reset();
 }
 
 void TFScanDecode::Set_Lang() {
@@ -327,6 +329,8 @@ void TFScanDecode::hideEvent(QHideEvent* event) {
     // mode before it pauses.
     if (driver_->in_scan()) driver_->abort();
     driver_->pause();
+    Timer_Scan_->stop();
+    if (look_ == Look::scanning) set_look(Look::idle);
     QDialog::hideEvent(event);
 }
 
