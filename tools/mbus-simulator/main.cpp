@@ -92,10 +92,10 @@ int main(int argc, char** argv) {
         std::cerr << "mbus-simulator: " << started.message() << "\n";
         return 1;
     }
-    std::cout << "mbus-simulator: listening on " << bind << ":" << server.port() << " with " << count
-              << " meters" << std::endl;
     std::signal(SIGINT, on_signal);
     std::signal(SIGTERM, on_signal);
+    std::cout << "mbus-simulator: listening on " << bind << ":" << server.port() << " with " << count
+              << " meters" << std::endl;
     while (!g_quit) std::this_thread::sleep_for(std::chrono::milliseconds(100));
     server.stop();
     return 0;
