@@ -114,14 +114,16 @@ void ScanDriver::run() {
         UdpEndpoint* endpoint = endpoint_.get();
         lock.unlock();
         const std::int64_t step_end = now_ms() + pacing_.step_ms;
-        std::vector<Datagram> arrived;
+        // Each datagram keeps the time it arrived, so that one that came
+        // within its time-out is not judged late by the step that follows.
+        std::vector<std::pair<Datagram, std::int64_t>> arrived;
         for (std::int64_t left = pacing_.step_ms; left > 0; left = step_end - now_ms()) {
             auto datagram = endpoint->receive(static_cast<int>(left));
-            if (datagram) arrived.push_back(std::move(*datagram));
+            if (datagram) arrived.emplace_back(std::move(*datagram), now_ms());
         }
         lock.lock();
 
-        for (const Datagram& d : arrived) engine_.receive(d, now_ms());
+        for (const auto& [d, at] : arrived) engine_.receive(d, at);
         engine_.step(now_ms());
         std::vector<Bytes> outgoing = engine_.take_outgoing();
         std::vector<ScanReport> reports = engine_.take_reports();

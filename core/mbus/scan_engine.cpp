@@ -36,7 +36,11 @@ std::vector<Bytes> TMBusScanDecode::take_outgoing() { return std::exchange(outgo
 std::vector<ScanReport> TMBusScanDecode::take_reports() { return std::exchange(reports_, {}); }
 
 void TMBusScanDecode::receive(const Datagram& datagram, std::int64_t now_ms) {
-    if (!FInScan || datagram.address != settings_.IP_Address || datagram.port != settings_.port) {
+    if (!FInScan) {
+        ++refused_.unexpected;
+        return;
+    }
+    if (datagram.address != settings_.IP_Address || datagram.port != settings_.port) {
         ++refused_.foreign;
         return;
     }

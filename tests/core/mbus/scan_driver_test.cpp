@@ -113,7 +113,7 @@ TEST(ScanDriverLoopback, SlowAndLostAnswers) {
     ScanDriver driver({40, 0, 0});
     driver.resume();
     ScanSettings s = loop.settings(ScanKind::saPrimaryAddress, 3, 12);
-    s.Baudrate = 38400;  // short time-outs: 3245000 / 38400 + 450 = 534 ms
+    s.Baudrate = 9600;  // REQ_UD2 time-out 3245000 / 9600 + 450 = 788 ms
     ASSERT_TRUE(driver.start(s));
     ASSERT_TRUE(driver.wait_until_idle(60s));
     EXPECT_EQ(ids_of(driver.slaves()), (std::vector<std::string>{"12345670", "87654321"}));
