@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include "app/main_window.h"
 #include "mbus/network_file.h"
 #include "mbus/scan_decode_window.h"
 #include "mbus/scan_texts.h"
@@ -155,6 +156,38 @@ TEST_F(ScanWindowFixture, ClosingDuringAScanLeavesAnalyzerMode) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return server->analyzer_mode(); }, 10000));
     window.close();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !server->analyzer_mode(); }, 10000));
+}
+
+TEST_F(ScanWindowFixture, StepAsksBeforeAnExistingNetworkAndWindowTakesTheConverterAddress) {
+    braidor::test::write_file(session.files().parameter_file(),
+                              "<Par_Gen><PROFINET_IP1>10</PROFINET_IP1><PROFINET_IP2>1</PROFINET_IP2>"
+                              "<PROFINET_IP3>2</PROFINET_IP3><PROFINET_IP4>3</PROFINET_IP4></Par_Gen>");
+    braidor::test::write_file(network_file(), "<M-Bus_Network/>");
+    TFBraidoreFirmWare main(session);
+    main.show();
+
+    test::MessageSeen asked;
+    test::answer_next_message(asked, "No");
+    child<QPushButton>(&main, "Btn_ScanDecode")->click();
+    EXPECT_EQ(asked.text,
+              "M-Bus network configuration already exists for this configuration. Do you want to continue?");
+    EXPECT_EQ(main.findChild<TFScanDecode*>(), nullptr);
+
+    std::string ip;
+    test::on_next_modal([&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        ASSERT_NE(box, nullptr);
+        test::on_next_modal([&](QWidget* scan) {
+            for (int i = 1; i <= 4; ++i)
+                ip += child<QLineEdit>(scan, ("E_IP" + std::to_string(i)).c_str())->text().toStdString() + " ";
+            scan->close();
+        });
+        for (QAbstractButton* b : box->buttons())
+            if (b->text().remove('&') == "Yes") b->click();
+    });
+    child<QPushButton>(&main, "Btn_ScanDecode")->click();
+    EXPECT_EQ(ip, "10 1 2 3 ");
+    EXPECT_NE(main.findChild<TFScanDecode*>(), nullptr);
 }
 
 }  // namespace
