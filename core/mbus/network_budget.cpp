@@ -1,6 +1,7 @@
 #include "mbus/network_budget.h"
 
 #include "app/ui_text.h"
+#include "mbus/network_file.h"
 #include "params/parameter_file.h"
 #include "params/parameter_set.h"
 
@@ -72,6 +73,17 @@ BudgetCheck check_budget(const MeterNetwork& network, const NetworkLimits& limit
 
 int bytes_used_for_number_byte_out(const MeterNetwork& network, const params::ParameterSet& values) {
     return compute_network_map(network, map_settings(values)).bytes_used();
+}
+
+Result<int> bytes_used_in_network_file(const std::filesystem::path& network_file,
+                                       const params::ParameterSet& values) {
+    const LoadedNetwork loaded = load_network(network_file, values.product_code());
+    if (loaded.save_needs_confirmation()) {
+        std::string problems = loaded.problem_text();
+        if (!problems.empty()) problems.pop_back();
+        return Failure{-1, "The M-Bus network file cannot be read whole:\n" + problems};
+    }
+    return bytes_used_for_number_byte_out(loaded.network, values);
 }
 
 Status store_number_byte_out(const std::filesystem::path& parameter_file, int product_code, int bytes_used) {

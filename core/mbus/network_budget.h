@@ -54,6 +54,11 @@ BudgetCheck check_budget(const MeterNetwork& network, const NetworkLimits& limit
 // bytes the network's data map uses (at least 1), with the map settings of
 // the parameter values being edited.
 int bytes_used_for_number_byte_out(const MeterNetwork& network, const params::ParameterSet& values);
+// The same over a project's network file: no file counts 1; a file that
+// cannot be read whole fails with what could not be read, and the Number
+// Byte Out is then left as it was.
+Result<int> bytes_used_in_network_file(const std::filesystem::path& network_file,
+                                       const params::ParameterSet& values);
 
 // After a save with auto calculation on: PROFINET_NB_OUT of the project's
 // parameter file becomes bytes_used, through the parameter model. A missing

@@ -112,7 +112,8 @@ MeterNode read_node(pugi::xml_node element, int product_code) {
     MeterNode node;
     node.enable = on_unless_zero(element, "Enable_Node");
     node.description = text_of(element, "Descrizione");
-    node.id_type = number_or(element, "Node_ID_Type", 0) == 1 ? AddressKind::secondary : AddressKind::primary;
+    // Any kind but 0 is the secondary address, as the converter reads it.
+    node.id_type = number_or(element, "Node_ID_Type", 0) != 0 ? AddressKind::secondary : AddressKind::primary;
     if (element.attribute("ID")) {
         // Older files hold the single address of the node's kind.
         const std::int64_t id = number_or(element, "ID", 1);

@@ -86,7 +86,7 @@ struct MeterNetwork {
 
 // Size in bytes of a value by its Dimension index: "8" 1, "16" 2, "32" 4,
 // "64" 8, "24" 3, "48" 6, "32 Real" 4, "Variable Length" the variable's
-// Length; any other index 2.
+// Length (bounded to 0..255, what one byte holds); any other index 2.
 int dimension_bytes(int dim, int length);
 
 }  // namespace braidor::mbus

@@ -7,8 +7,8 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QSpinBox>
-#include <QTreeWidget>
 #include <QPushButton>
+#include <QTreeWidget>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -22,6 +22,8 @@
 #include "app/open_conf_dialog.h"
 #include "app/session.h"
 #include "descriptors/profinet_file_name_dialog.h"
+#include "mbus/meter_bus_window.h"
+#include "mbus/network_file.h"
 #include "mbus/scan_decode_window.h"
 #include "meter_files.h"
 #include "simulator_server.h"
@@ -75,6 +77,54 @@ void show_scan_result(QWidget& widget) {
     QApplication::processEvents();
 }
 
+// A small M-Bus network in a configuration of its own: a heat meter with its
+// state and identification number, a disabled water meter and a meter
+// whose only variable is disabled.
+std::unique_ptr<QWidget> make_meter_bus(Session& session) {
+    using namespace braidor::mbus;
+    if (!session.create_configuration("Plant1").ok()) return nullptr;
+    MeterNetwork network;
+    MeterNode heat;
+    heat.id_primary = 5;
+    heat.description = "Heat meter hall A";
+    heat.node_state = heat.ident_num = true;
+    MeterVariable energy;
+    energy.desc = "Energy";
+    energy.dim = 2;
+    energy.scale = true;
+    MeterVariable volume;
+    volume.desc = "Volume";
+    volume.type = 2;
+    volume.dim = 2;
+    MeterVariable flow;
+    flow.desc = "Flow temperature";
+    flow.type = 12;
+    flow.dim = 1;
+    heat.variables = {energy, volume, flow};
+    MeterNode water;
+    water.id_type = AddressKind::secondary;
+    water.id_secondary = 12345678;
+    water.description = "Water meter";
+    water.enable = false;
+    water.variables = {volume};
+    MeterNode spare;
+    spare.id_primary = 9;
+    spare.description = "Spare";
+    spare.node_state = true;
+    spare.variables = {volume};
+    spare.variables[0].enable = false;
+    network.nodes = {heat, water, spare};
+    (void)save_network(network, session.product_code(), *session.files().path(braidor::app::ProjectFile::MBus));
+    return std::unique_ptr<QWidget>(new braidor::ui::TFMeter_Bus(session));
+}
+
+void select_meter_variable(QWidget& widget) {
+    auto* tree = widget.findChild<QTreeWidget*>("TV_Network");
+    QTreeWidgetItem* variable = tree->topLevelItem(0)->child(0)->child(0);
+    tree->setCurrentItem(variable);
+    variable->setSelected(true);
+}
+
 template <typename Window>
 std::unique_ptr<QWidget> make_with_session(Session& session) {
     return std::make_unique<Window>(session);
@@ -98,6 +148,8 @@ const std::vector<RenderedWindow>& windows() {
         {"scan-result",
          [](Session& s) { return std::unique_ptr<QWidget>(new braidor::ui::TFScanDecode(s, nullptr, {40, 0, 0})); },
          show_scan_result},
+        {"meter_bus", make_meter_bus, {}},
+        {"meter_bus-variable", make_meter_bus, select_meter_variable},
     };
     return kWindows;
 }

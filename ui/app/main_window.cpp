@@ -20,6 +20,7 @@
 #include "descriptors/profinet_xml_step.h"
 #include "mbus/network_file.h"
 #include "mbus/scan_decode_window.h"
+#include "mbus/meter_bus_window.h"
 #include "update/boot_tcp_window.h"
 
 namespace braidor::ui {
@@ -61,6 +62,12 @@ TFBraidoreFirmWare::TFBraidoreFirmWare(app::Session& session, QWidget* parent)
     open_conf_ = new TFOpenConf(session_, this);
     set_step_action(app::Step::CreateBin, [this] { Update_Device(); });
     set_step_action(app::Step::ProfinetXml, [step = new ProfinetXmlStep(session_, this)] { step->run(); });
+    set_step_action(app::Step::MBus, [this] {
+        // Made on first use and kept: its copied node and variable outlive a closing.
+        auto* network = findChild<TFMeter_Bus*>("TFMeter_Bus", Qt::FindDirectChildrenOnly);
+        if (network == nullptr) network = new TFMeter_Bus(session_, this);
+        network->exec();
+    });
     set_step_action(app::Step::ScanDecode, [this] {
         // One Scan & Decode window for the whole run: its scan thread lives with it.
         std::error_code error;

@@ -24,6 +24,10 @@ void show_information(QWidget* parent, const std::string& text) {
     QMessageBox::information(parent, caption(), qs(text), QMessageBox::Ok);
 }
 
+void show_warning(QWidget* parent, const std::string& text) {
+    QMessageBox::warning(parent, caption(), qs(text), QMessageBox::Ok);
+}
+
 bool ask_yes_no(QWidget* parent, const std::string& text, bool warning) {
     const auto buttons = QMessageBox::Yes | QMessageBox::No;
     const auto answer = warning ? QMessageBox::warning(parent, caption(), qs(text), buttons, QMessageBox::No)

@@ -519,7 +519,9 @@ void TFScanDecode::tree_item_changed(QTreeWidgetItem* item) {
 }
 
 std::filesystem::path TFScanDecode::network_file() const {
-    return session_.configuration_path() / mbus::kNetworkFileName;
+    // The network file of the project's file set; the same name in the project folder otherwise.
+    return session_.files().path(app::ProjectFile::MBus).value_or(session_.configuration_path() /
+                                                                   mbus::kNetworkFileName);
 }
 
 void TFScanDecode::Btn_SaveClick() {

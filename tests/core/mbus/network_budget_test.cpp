@@ -92,6 +92,27 @@ TEST(NetworkBudget, NumberByteOutCountsWhatTheConverterPlaces) {
     EXPECT_EQ(bytes_used_for_number_byte_out(network, values), 14);
 }
 
+TEST(NetworkBudget, NumberByteOutFromTheNetworkFile) {
+    braidor::test::ScratchDir dir;
+    const params::ParameterSet values(*params::variant_parameters(10));
+    const auto missing = bytes_used_in_network_file(dir / "M_Bus.xml", values);
+    ASSERT_TRUE(missing.ok());
+    EXPECT_EQ(*missing, 1);
+    braidor::test::write_file(dir / "M_Bus.xml",
+                              "<M-Bus_Network><Nodo ID_Primary=\"2\" Ident_Num=\"1\">"
+                              "<Variabile Desc=\"a\" Type=\"20\" Fun_Field=\"0\" Dim=\"3\" Enable=\"1\" "
+                              "TP_Mod_Regs=\"1\"/></Nodo></M-Bus_Network>");
+    const auto counted = bytes_used_in_network_file(dir / "M_Bus.xml", values);
+    ASSERT_TRUE(counted.ok());
+    EXPECT_EQ(*counted, 10);
+    braidor::test::write_file(dir / "M_Bus.xml",
+                              "<M-Bus_Network><Nodo><Variabile Desc=\"a\" Type=\"0\" Fun_Field=\"0\" "
+                              "Dim=\"x\"/></Nodo></M-Bus_Network>");
+    const auto refused = bytes_used_in_network_file(dir / "M_Bus.xml", values);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_NE(refused.failure().message.find("Dim is missing or not a number"), std::string::npos);
+}
+
 TEST(NetworkBudget, LimitsAndTheStoredNumberByteOutGoThroughTheParameterFile) {
     braidor::test::ScratchDir dir;
     const auto file = dir / "ParGen.xml";

@@ -46,6 +46,7 @@ const auto six_not_time_point = [](MeterVariable& v) { v.tp_mod_regs = true; };
 const auto int32 = [](MeterVariable& v) { v.force_integer32 = true; };
 const auto to_float = [](MeterVariable& v) { v.conv_float = true; };
 const auto length5 = [](MeterVariable& v) { v.length = 5; };
+const auto length_negative = [](MeterVariable& v) { v.length = -5; };
 
 std::vector<MapCase> map_cases() {
     return {
@@ -63,6 +64,8 @@ std::vector<MapCase> map_cases() {
         {"every dimension's size, an unknown one counts 2",
          {{node(1, {var(0), var(1), var(2), var(3), var(4), var(5), var(6), var_with(7, length5), var(7), var(9)})}},
          kProfinet, "[0/1 1/2 3/4 7/8 15/3 18/6 24/4 28/5 33/0 33/2]", 35},
+        {"a negative length read from a file takes no room",
+         {{node(1, {var_with(7, length_negative), var(1)})}}, kProfinet, "[0/0 0/2]", 2},
         {"single slave mode starts every node at 4",
          {{node_with(1, {var(2)}, with_state), node(2, {var(3), var(0)})}}, kSingleSlave, "[ns 4/1 5/4][4/8 12/1]",
          13},
