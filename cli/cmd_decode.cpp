@@ -8,6 +8,7 @@
 #include <string>
 
 #include "command.h"
+#include "mbus_json.h"
 #include "common/atomic_file.h"
 #include "mbus/decoder.h"
 #include "mbus/frame.h"
@@ -54,32 +55,9 @@ void print_text(std::ostream& out, const TSlave_MBus& meter, const mbus::Telegra
 }
 
 nlohmann::json to_json(const TSlave_MBus& meter, const mbus::TelegramDecoded& decoded) {
-    nlohmann::json records = nlohmann::json::array();
-    for (const TVariable_MBus& r : meter.List_Var) {
-        records.push_back({{"dif", r.DIF},
-                           {"dife", r.DIFE},
-                           {"vif", r.VIF},
-                           {"vife", r.VIFE},
-                           {"storage_number", r.storage_number},
-                           {"tariff", r.tarif},
-                           {"subunit", r.device},
-                           {"function", r.FunctionFieldStr},
-                           {"data_coding", r.DataFieldStr},
-                           {"description", r.Desc_Type_Data},
-                           {"vif_ascii", r.VIF_ASCII},
-                           {"value", r.ValueStr},
-                           {"type_data", r.type_data},
-                           {"vife_index", r.Type_Data_Vife}});
-    }
-    return {{"meter",
-             {{"primary_address", meter.Primary_Addresss},
-              {"secondary_address", meter.Secondary_Addresss},
-              {"manufacturer", meter.descManufacture},
-              {"version", meter.Version},
-              {"medium", meter.descmedium},
-              {"status", meter.Status}}},
-            {"records", std::move(records)},
-            {"more_follows", !decoded.last_telegram}};
+    nlohmann::json json = meter_json(meter);
+    json["more_follows"] = !decoded.last_telegram;
+    return json;
 }
 
 std::optional<std::string> read_input(CliContext& ctx, const std::string& source) {
@@ -125,7 +103,7 @@ int run_decode(CliContext& ctx) {
     if (!decoded->incomplete.empty()) ctx.err << "braidor-cli decode: warning: " << decoded->incomplete << "\n";
 
     if (json)
-        ctx.out << to_json(*meter, *decoded).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+        ctx.out << dump_json(to_json(*meter, *decoded)) << "\n";
     else
         print_text(ctx.out, *meter, *decoded);
     return kExitOk;

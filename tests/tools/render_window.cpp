@@ -5,6 +5,9 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QSpinBox>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -30,6 +33,9 @@
 #include "params/comm_window.h"
 #include "mbus/meter_bus_window.h"
 #include "mbus/network_file.h"
+#include "mbus/scan_decode_window.h"
+#include "meter_files.h"
+#include "simulator_server.h"
 #include "update/boot_tcp_window.h"
 #include "support/test_support.h"
 #include "ui/ui_test_support.h"
@@ -102,6 +108,31 @@ void open_snmpv3_rows(QWidget& widget) {
         {"DD_SNMP_MapType", 1}, {"DD_SNMP_VER3_SECURITY_LEVEL", 2}, {"DD_SNMP_VER3_PRIVACY_MODE", 1}};
     for (const auto& [name, item] : choices)
         for (QComboBox* list : widget.findChildren<QComboBox*>(name)) list->setCurrentIndex(item);
+// The finished look of the Scan & Decode window: a scan of the test meters
+// behind the converter simulator on loopback.
+void show_scan_result(QWidget& widget) {
+    using namespace braidor::mbus;
+    static std::unique_ptr<sim::SimulatorServer> server;
+    auto meters = sim::load_meters({std::filesystem::path(BRAIDOR_TEST_DATA_DIR) / "mbus-meters"}, false);
+    server = std::make_unique<sim::SimulatorServer>(sim::ConverterModel(meters.meters, {}));
+    if (!server->start("127.0.0.1", 0)) return;
+    const char* ip[4] = {"127", "0", "0", "1"};
+    for (int i = 0; i < 4; ++i)
+        widget.findChild<QLineEdit*>(QString("E_IP%1").arg(i + 1))->setText(ip[i]);
+    widget.findChild<QLineEdit*>("E_Port")->setText(QString::number(server->port()));
+    widget.findChild<QSpinBox*>("E_To")->setValue(12);
+    widget.findChild<QPushButton*>("Btn_Start_Scan")->click();
+    auto& window = static_cast<braidor::ui::TFScanDecode&>(widget);
+    QElapsedTimer waited;
+    waited.start();
+    while (window.look() != braidor::ui::TFScanDecode::Look::finished && waited.elapsed() < 30000)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    auto* tree = widget.findChild<QTreeWidget*>("TV_Slaves");
+    if (tree->topLevelItemCount() > 1) {
+        tree->topLevelItem(1)->setExpanded(true);
+        tree->topLevelItem(1)->child(0)->setExpanded(true);
+        tree->topLevelItem(0)->setCheckState(0, Qt::Unchecked);
+    }
     QApplication::processEvents();
 }
 
@@ -186,6 +217,10 @@ const std::vector<RenderedWindow>& windows() {
          options_tab(3, "PC_Commands")},
         {"set-access", make_set_access, {}},
         {"set-access-write", make_set_access, show_second_page},
+        {"scan", make_with_session<braidor::ui::TFScanDecode>, {}},
+        {"scan-result",
+         [](Session& s) { return std::unique_ptr<QWidget>(new braidor::ui::TFScanDecode(s, nullptr, {40, 0, 0})); },
+         show_scan_result},
         {"meter_bus", make_meter_bus, {}},
         {"meter_bus-variable", make_meter_bus, select_meter_variable},
     };

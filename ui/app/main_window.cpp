@@ -24,6 +24,8 @@
 #include "update/advance_functions_window.h"
 #include "tables/table_step.h"
 #include "params/comm_window.h"
+#include "mbus/network_file.h"
+#include "mbus/scan_decode_window.h"
 #include "mbus/meter_bus_window.h"
 #include "update/boot_tcp_window.h"
 
@@ -80,6 +82,16 @@ TFBraidoreFirmWare::TFBraidoreFirmWare(app::Session& session, QWidget* parent)
         auto* network = findChild<TFMeter_Bus*>("TFMeter_Bus", Qt::FindDirectChildrenOnly);
         if (network == nullptr) network = new TFMeter_Bus(session_, this);
         network->exec();
+    });
+    set_step_action(app::Step::ScanDecode, [this] {
+        // One Scan & Decode window for the whole run: its scan thread lives with it.
+        std::error_code error;
+        if (std::filesystem::exists(session_.configuration_path() / mbus::kNetworkFileName, error) &&
+            !ask_yes_no(this, session_.texts()[973], true))
+            return;
+        auto* scan = findChild<TFScanDecode*>("TFScanDecode", Qt::FindDirectChildrenOnly);
+        if (scan == nullptr) scan = new TFScanDecode(session_, this);
+        scan->exec();
     });
     Set_Lang();
     enable_update_timer();

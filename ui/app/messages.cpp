@@ -35,4 +35,12 @@ bool ask_yes_no(QWidget* parent, const std::string& text, bool warning) {
     return answer == QMessageBox::Yes;
 }
 
+YesNoCancel ask_yes_no_cancel(QWidget* parent, const std::string& text) {
+    const auto answer = QMessageBox::question(parent, caption(), qs(text),
+                                              QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                                              QMessageBox::Cancel);
+    return answer == QMessageBox::Yes ? YesNoCancel::yes : answer == QMessageBox::No ? YesNoCancel::no
+                                                                                      : YesNoCancel::cancel;
+}
+
 }  // namespace braidor::ui

@@ -17,5 +17,8 @@ void show_information(QWidget* parent, const std::string& text);
 // A warning with an OK button: the operation goes on after it.
 void show_warning(QWidget* parent, const std::string& text);
 bool ask_yes_no(QWidget* parent, const std::string& text, bool warning = false);
+// A confirmation with Yes, No and Cancel (Cancel is the default).
+enum class YesNoCancel { yes, no, cancel };
+YesNoCancel ask_yes_no_cancel(QWidget* parent, const std::string& text);
 
 }  // namespace braidor::ui
