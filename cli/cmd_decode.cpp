@@ -6,6 +6,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 #include "command.h"
 #include "common/atomic_file.h"
@@ -24,8 +25,8 @@ constexpr const char* kName = "decode";
 
 // Record texts end each DIFE and VIFE with a blank; the text view drops the
 // last one.
-std::string without_trailing_blank(std::string text) {
-    if (!text.empty() && text.back() == ' ') text.pop_back();
+std::string_view without_trailing_blank(std::string_view text) {
+    if (!text.empty() && text.back() == ' ') text.remove_suffix(1);
     return text;
 }
 
@@ -44,7 +45,7 @@ void print_text(std::ostream& out, const TSlave_MBus& meter, const mbus::Telegra
             << " | VIF " << mbus::dollar_hex(r.VIF) << " | VIFE " << without_trailing_blank(r.VIFE)
             << " | Storage " << r.storage_number << " | Tariff " << r.tarif << " | Unit " << r.device << " | "
             << r.FunctionFieldStr << " | " << r.Desc_Type_Data
-            << (r.VIF_ASCII.empty() ? "" : " | Plain-text unit " + r.VIF_ASCII) << " | Value " << r.ValueStr
+            << (r.VIF_ASCII.empty() ? "" : " | Plain-text unit ") << r.VIF_ASCII << " | Value " << r.ValueStr
             << " | Type of Data " << r.type_data << " | VIFE index " << r.Type_Data_Vife << "\n";
     }
     if (decoded.manufacturer_data)
@@ -56,18 +57,18 @@ void print_text(std::ostream& out, const TSlave_MBus& meter, const mbus::Telegra
 nlohmann::json to_json(const TSlave_MBus& meter, const mbus::TelegramDecoded& decoded) {
     nlohmann::json records = nlohmann::json::array();
     for (const TVariable_MBus& r : meter.List_Var) {
-        records.push_back({{"dif", r.DIF},
-                           {"dife", r.DIFE},
+        records.push_back({{"dif", r.DIF.view()},
+                           {"dife", r.DIFE.view()},
                            {"vif", r.VIF},
-                           {"vife", r.VIFE},
+                           {"vife", r.VIFE.view()},
                            {"storage_number", r.storage_number},
                            {"tariff", r.tarif},
                            {"subunit", r.device},
-                           {"function", r.FunctionFieldStr},
-                           {"data_coding", r.DataFieldStr},
-                           {"description", r.Desc_Type_Data},
-                           {"vif_ascii", r.VIF_ASCII},
-                           {"value", r.ValueStr},
+                           {"function", r.FunctionFieldStr.view()},
+                           {"data_coding", r.DataFieldStr.view()},
+                           {"description", r.Desc_Type_Data.view()},
+                           {"vif_ascii", r.VIF_ASCII.view()},
+                           {"value", r.ValueStr.view()},
                            {"type_data", r.type_data},
                            {"vife_index", r.Type_Data_Vife}});
     }

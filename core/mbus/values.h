@@ -50,13 +50,32 @@ double scale_by_power_of_ten(double value, int exponent);
 // given decimal separator in place of ".".
 std::string number_text(double value, std::string_view decimal_separator);
 
+// The same with "." as the separator, written into `buffer`; the text
+// returned lies in the buffer.
+inline constexpr std::size_t kNumberTextMax = 32;
+std::string_view number_chars(double value, std::span<char, kNumberTextMax> buffer);
+
+// number_chars(scale_by_power_of_ten(raw, exponent)), the same text, made
+// without the general floating-point formatting when `raw` is a whole number
+// of up to 15 digits: then the text is the digits of `raw` with the decimal
+// point moved by `exponent`.
+std::string_view scaled_number_chars(double raw, int exponent, std::span<char, kNumberTextMax> buffer);
+
 // Date and time text of a time point by data coding: 2 type G (date),
 // 4 type F (date and time), 3 type J (time), 6 type I (weekday, date and
 // time); nullopt for other codings or too few bytes.
 std::optional<std::string> date_time_text(int coding, Bytes data);
 
+// The same written into `buffer`; the text returned lies in the buffer.
+inline constexpr std::size_t kDateTimeTextMax = 32;
+std::optional<std::string_view> date_time_chars(int coding, Bytes data, std::span<char, kDateTimeTextMax> buffer);
+
 // Bytes as hexadecimal text, two digits each, in the given order.
 std::string hex_text(Bytes data);
 std::string hex_text_most_significant_first(Bytes data);
+
+// The same written to `out`, which has room for 2 * data.size() characters.
+void write_hex(char* out, Bytes data);
+void write_hex_most_significant_first(char* out, Bytes data);
 
 }  // namespace braidor::mbus

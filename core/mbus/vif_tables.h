@@ -4,6 +4,7 @@
 // extensions. Each is one constexpr array of CodeRow read by the functions
 // below; nothing else knows a code.
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -47,7 +48,23 @@ struct CodeRow {
     CodeRole role = CodeRole::Plain;
 };
 
-using CodeTable = std::span<const CodeRow>;
+// A table of rows with the row of each code (bit 7 cleared) found in one
+// step through an index built from the rows when the program is compiled.
+class CodeTable {
+public:
+    static constexpr std::uint8_t kNoRow = 0xFF;
+    using Index = std::array<std::uint8_t, 128>;
+    constexpr CodeTable(std::span<const CodeRow> rows, const Index& index) : rows_(rows), index_(&index) {}
+    constexpr std::span<const CodeRow> rows() const { return rows_; }
+    constexpr const CodeRow* find(std::uint8_t code) const {
+        if (code >= index_->size() || (*index_)[code] == kNoRow) return nullptr;
+        return &rows_[(*index_)[code]];
+    }
+
+private:
+    std::span<const CodeRow> rows_;
+    const Index* index_;
+};
 
 CodeTable primary_vif_table();    // by VIF with bit 7 cleared; index = Type of Data
 CodeTable fd_vif_table();         // by first VIFE (bit 7 cleared) after VIF FDh; index = VIFE index
