@@ -67,7 +67,7 @@ public:
         return *this = std::move(copy);
     }
     CompactText& append(std::string_view text) {
-        std::memcpy(extend(text.size()), text.data(), text.size());
+        copy_chars(extend(text.size()), text.data(), text.size());
         return *this;
     }
     CompactText& operator+=(std::string_view text) { return append(text); }
@@ -97,6 +97,27 @@ public:
     friend std::string operator+(const CompactText& a, const char* b) { return a.str().append(b); }
 
 private:
+    // Record texts are mostly short: copied without a call for up to 16
+    // characters (two overlapping words).
+    static void copy_chars(char* to, const char* from, std::size_t count) noexcept {
+        if (count >= 8 && count <= 16) {
+            std::uint64_t head, tail;
+            std::memcpy(&head, from, 8);
+            std::memcpy(&tail, from + count - 8, 8);
+            std::memcpy(to, &head, 8);
+            std::memcpy(to + count - 8, &tail, 8);
+        } else if (count >= 4 && count < 8) {
+            std::uint32_t head, tail;
+            std::memcpy(&head, from, 4);
+            std::memcpy(&tail, from + count - 4, 4);
+            std::memcpy(to, &head, 4);
+            std::memcpy(to + count - 4, &tail, 4);
+        } else if (count < 4) {
+            for (std::size_t i = 0; i < count; ++i) to[i] = from[i];
+        } else {
+            std::memcpy(to, from, count);
+        }
+    }
     std::size_t capacity() const noexcept { return heap_ ? heap_capacity_ : Inline; }
     char* buffer() noexcept { return heap_ ? heap_ : inline_; }
     void set_size(std::size_t size) noexcept {

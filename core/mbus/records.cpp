@@ -313,7 +313,7 @@ void append_non_numeric_text(Text& out, int coding, std::uint8_t lvar, Bytes dat
 // A number's text with the caller's decimal separator in place of ".".
 template <class Text>
 void append_with_separator(Text& out, std::string_view digits, std::string_view separator) {
-    const std::size_t point = digits.find('.');
+    const std::size_t point = separator == "." ? std::string_view::npos : digits.find('.');
     if (point == std::string_view::npos) {
         out += digits;
         return;

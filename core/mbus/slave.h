@@ -50,7 +50,7 @@ struct TVariable_MBus {
 
     int type_data = -1;        // "Type of Data" index, -1 when none
     int Type_Data_Vife = 0;    // "VIFE" index, 0 when none
-    CompactText<47> Desc_Type_Data;
+    CompactText<95> Desc_Type_Data;  // the longest texts of extensions fit
     CompactText<31> ValueStr;
     // The scaled value that ValueStr shows, when the record has a number.
     std::optional<double> numeric_value;
