@@ -33,14 +33,23 @@ std::int64_t signed_little_endian(Bytes data) {
     return static_cast<std::int64_t>((value ^ sign) - sign);
 }
 
-// Every nibble a decimal digit, except the sign nibble Fh where allowed.
-bool bcd_digits_valid(Bytes data, bool sign_nibble) {
-    for (std::size_t i = 0; i < data.size(); ++i) {
-        const int high = data[i] >> 4;
-        const bool sign = sign_nibble && i + 1 == data.size() && high == 0x0F;
-        if ((data[i] & 0x0F) > 9 || (high > 9 && !sign)) return false;
+// The BCD value in one pass, or nullopt when a nibble is no decimal digit
+// (except the sign nibble Fh where allowed): bcd_value of valid digits.
+std::optional<std::int64_t> checked_bcd_value(Bytes data, bool sign_nibble) {
+    bool negative = false;
+    std::uint64_t value = 0;  // wraps instead of overflowing past 19 digits
+    for (std::size_t i = data.size(); i-- > 0;) {
+        unsigned high = data[i] >> 4;
+        const unsigned low = data[i] & 0x0Fu;
+        if (low > 9) return std::nullopt;
+        if (high > 9) {
+            if (!(sign_nibble && i + 1 == data.size() && high == 0x0F)) return std::nullopt;
+            negative = true;
+            high = 0;
+        }
+        value = value * 100 + high * 10 + low;
     }
-    return true;
+    return static_cast<std::int64_t>(negative ? 0 - value : value);
 }
 
 // Writes a date or time text: numbers with at least two digits.
@@ -120,13 +129,13 @@ std::optional<double> raw_value(int coding, std::uint8_t lvar, Bytes data) {
             return static_cast<double>(std::bit_cast<float>(bits));
         }
         case 9: case 10: case 11: case 12: case 14:
-            if (!bcd_digits_valid(data, true)) return std::nullopt;
-            return static_cast<double>(bcd_value(data, true));
+            if (const auto value = checked_bcd_value(data, true)) return static_cast<double>(*value);
+            return std::nullopt;
         case kCodingVariable:
             // Up to nine bytes (18 digits) fit a 64-bit integer.
-            if (!bcd_digits_valid(data, false)) return std::nullopt;
-            if (lvar >= 0xC0 && lvar <= 0xC9) return static_cast<double>(bcd_value(data, false));
-            if (lvar >= 0xD0 && lvar <= 0xD9) return -static_cast<double>(bcd_value(data, false));
+            if (!((lvar >= 0xC0 && lvar <= 0xC9) || (lvar >= 0xD0 && lvar <= 0xD9))) return std::nullopt;
+            if (const auto value = checked_bcd_value(data, false))
+                return lvar <= 0xC9 ? static_cast<double>(*value) : -static_cast<double>(*value);
             return std::nullopt;
         default:
             return std::nullopt;
