@@ -10,9 +10,6 @@
 namespace braidor::mbus {
 namespace {
 
-// Data lengths by coding; -1 marks coding 13 (length byte follows).
-constexpr std::array<int, 16> kDataLength = {0, 1, 2, 3, 4, 4, 6, 8, 0, 1, 2, 3, 4, -1, 6, 0};
-
 constexpr std::array<std::string_view, 8> kWeekdays = {
     "", "Monday ", "Tuesday ", "Wednesday ", "Thursday ", "Friday ", "Saturday ", "Sunday "};
 
@@ -87,23 +84,6 @@ constexpr std::array<double, 23> kExactPowersOfTen = {1e0,  1e1,  1e2,  1e3,  1e
                                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
 }  // namespace
-
-std::optional<int> fixed_data_length(int coding) {
-    const int length = kDataLength[static_cast<std::size_t>(coding & 0x0F)];
-    if (length < 0) return std::nullopt;
-    return length;
-}
-
-std::optional<int> variable_length(std::uint8_t lvar) {
-    if (lvar <= 0xBF) return lvar;
-    if (lvar <= 0xCF) return lvar - 0xC0;
-    if (lvar <= 0xDF) return lvar - 0xD0;
-    if (lvar <= 0xEF) return lvar - 0xE0;
-    if (lvar <= 0xFA) return lvar - 0xF0;
-    return std::nullopt;
-}
-
-bool is_bcd_coding(int coding) { return (coding >= 9 && coding <= 12) || coding == 14; }
 
 std::int64_t bcd_value(Bytes data, bool sign_nibble) {
     bool negative = false;

@@ -22,13 +22,26 @@ inline constexpr int kCodingSpecial = 15;
 
 // Number of data bytes of a fixed-length coding; nullopt for coding 13,
 // whose length comes from its length byte (see variable_length).
-std::optional<int> fixed_data_length(int coding);
+inline std::optional<int> fixed_data_length(int coding) {
+    // Data lengths by coding; -1 marks coding 13 (length byte follows).
+    constexpr std::int8_t kDataLength[16] = {0, 1, 2, 3, 4, 4, 6, 8, 0, 1, 2, 3, 4, -1, 6, 0};
+    const int length = kDataLength[coding & 0x0F];
+    if (length < 0) return std::nullopt;
+    return length;
+}
 
 // Number of data bytes announced by the length byte of variable-length
 // data; nullopt for the reserved length bytes FBh..FFh.
-std::optional<int> variable_length(std::uint8_t lvar);
+inline std::optional<int> variable_length(std::uint8_t lvar) {
+    if (lvar <= 0xBF) return lvar;
+    if (lvar <= 0xCF) return lvar - 0xC0;
+    if (lvar <= 0xDF) return lvar - 0xD0;
+    if (lvar <= 0xEF) return lvar - 0xE0;
+    if (lvar <= 0xFA) return lvar - 0xF0;
+    return std::nullopt;
+}
 
-bool is_bcd_coding(int coding);
+inline bool is_bcd_coding(int coding) { return (coding >= 9 && coding <= 12) || coding == 14; }
 
 // BCD digits, least significant byte first, two digits a byte with the low
 // nibble first. With sign_nibble, a most significant byte of F0h or more is

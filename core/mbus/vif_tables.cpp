@@ -330,23 +330,6 @@ CodeTable fd_vif_table() { return {kFd, kFdIndex}; }
 CodeTable fb_vif_table() { return {kFb, kFbIndex}; }
 CodeTable combinable_vife_table() { return {kCombinable, kCombinableIndex}; }
 
-const CodeRow* find_code(CodeTable table, std::uint8_t code) { return table.find(code); }
-
-std::string_view code_text(const CodeRow& row, std::uint8_t code) {
-    if (row.texts.empty()) return row.text;
-    return row.texts[static_cast<std::size_t>(code - row.first)];
-}
-
-int code_index(const CodeRow& row, std::uint8_t code) {
-    if (row.index == kNoIndex) return kNoIndex;
-    return row.index_per_code ? row.index + (code - row.first) : row.index;
-}
-
-std::optional<int> code_exponent(const CodeRow& row, std::uint8_t code) {
-    if (!row.scale.on) return std::nullopt;
-    return (code & row.scale.mask) + row.scale.offset;
-}
-
 std::string_view time_point_text(int coding) {
     for (const auto& [known, text] : kTimePoints)
         if (known == coding) return text;

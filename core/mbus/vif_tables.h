@@ -71,11 +71,24 @@ CodeTable fd_vif_table();         // by first VIFE (bit 7 cleared) after VIF FDh
 CodeTable fb_vif_table();         // by first VIFE (bit 7 cleared) after VIF FBh; index = VIFE index
 CodeTable combinable_vife_table();// by VIFE (bit 7 cleared); index = VIFE index
 
-// The one mechanism that reads a table.
-const CodeRow* find_code(CodeTable table, std::uint8_t code);
-std::string_view code_text(const CodeRow& row, std::uint8_t code);
-int code_index(const CodeRow& row, std::uint8_t code);
-std::optional<int> code_exponent(const CodeRow& row, std::uint8_t code);
+// The one mechanism that reads a table (inline: a record reads it a few
+// times).
+inline const CodeRow* find_code(CodeTable table, std::uint8_t code) { return table.find(code); }
+
+inline std::string_view code_text(const CodeRow& row, std::uint8_t code) {
+    if (row.texts.empty()) return row.text;
+    return row.texts[static_cast<std::size_t>(code - row.first)];
+}
+
+inline int code_index(const CodeRow& row, std::uint8_t code) {
+    if (row.index == kNoIndex) return kNoIndex;
+    return row.index_per_code ? row.index + (code - row.first) : row.index;
+}
+
+inline std::optional<int> code_exponent(const CodeRow& row, std::uint8_t code) {
+    if (!row.scale.on) return std::nullopt;
+    return (code & row.scale.mask) + row.scale.offset;
+}
 
 // Description of a time point (primary 6Ch/6Dh) by data coding; empty for
 // codings that carry no date.
