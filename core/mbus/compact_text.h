@@ -147,6 +147,7 @@ private:
         } else {
             std::memcpy(inline_, other.inline_, other.size_ + 1);
             size_ = other.size_;
+            other.set_size(0);
         }
     }
 
