@@ -50,6 +50,9 @@ public:
     std::size_t length() const noexcept { return size_; }
     bool empty() const noexcept { return size_ == 0; }
     char back() const noexcept { return data()[size_ - 1]; }
+    char operator[](std::size_t i) const noexcept { return data()[i]; }
+    const char* begin() const noexcept { return data(); }
+    const char* end() const noexcept { return data() + size_; }
     std::string_view view() const noexcept { return {data(), size_}; }
     std::string str() const { return std::string(view()); }
     operator std::string_view() const noexcept { return view(); }  // NOLINT: reads like a string

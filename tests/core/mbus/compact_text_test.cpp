@@ -73,6 +73,9 @@ TEST(CompactText, ReadsLikeAString) {
     EXPECT_EQ("[" + text + "]", "[Energy Wh]");
     EXPECT_EQ(std::string("<") + text, "<Energy Wh");
     EXPECT_EQ(text + ".", "Energy Wh.");
+    EXPECT_EQ(std::string(text.begin(), text.end()), "Energy Wh");
+    EXPECT_EQ(text[7], 'W');
+    EXPECT_EQ(text.back(), 'h');
     std::ostringstream out;
     out << text;
     EXPECT_EQ(out.str(), "Energy Wh");
