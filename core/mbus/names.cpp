@@ -4,6 +4,8 @@
 #include <string>
 #include <utility>
 
+#include "mbus/values.h"
+
 namespace braidor::mbus {
 namespace {
 
@@ -38,8 +40,6 @@ constexpr std::array<std::string_view, 16> kCodingTexts = {
     "32 Bit Integer", "32 Bit Real",  "48 Bit Integer", "64 Bit Integer",
     "",              "2 Digit BCD",   "4 Digit BCD",    "6 Digit BCD",
     "8 Digit BCD",   "",              "12 Digit BCD",   "Special Function"};
-
-constexpr char kHexDigits[] = "0123456789ABCDEF";
 
 }  // namespace
 
@@ -82,7 +82,9 @@ std::string data_coding_text(int coding, int lvar) {
 }
 
 std::string dollar_hex(std::uint8_t byte) {
-    return {'$', kHexDigits[byte >> 4], kHexDigits[byte & 0x0F]};
+    std::string text(3, '$');
+    put_hex(text.data() + 1, byte);
+    return text;
 }
 
 }  // namespace braidor::mbus

@@ -170,22 +170,6 @@ void append_in_reading_order(Text& out, Bytes bytes) {
     out += cp1252_to_utf8(reversed);
 }
 
-// Two hexadecimal digits of every byte value.
-constexpr std::array<char, 512> kHexPairs = [] {
-    constexpr char digits[] = "0123456789ABCDEF";
-    std::array<char, 512> pairs{};
-    for (std::size_t byte = 0; byte < 256; ++byte) {
-        pairs[2 * byte] = digits[byte >> 4];
-        pairs[2 * byte + 1] = digits[byte & 0x0F];
-    }
-    return pairs;
-}();
-
-inline char* put_hex(char* out, std::uint8_t byte) {
-    std::memcpy(out, &kHexPairs[2 * std::size_t{byte}], 2);
-    return out + 2;
-}
-
 // "$" and two hexadecimal digits for each byte, each followed by a blank
 // when `blank` is set.
 template <class Text>

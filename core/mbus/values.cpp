@@ -13,8 +13,6 @@ namespace {
 constexpr std::array<std::string_view, 8> kWeekdays = {
     "", "Monday ", "Tuesday ", "Wednesday ", "Thursday ", "Friday ", "Saturday ", "Sunday "};
 
-constexpr char kHexDigits[] = "0123456789ABCDEF";
-
 std::uint64_t little_endian(Bytes data) {
     std::uint64_t value = 0;
     for (std::size_t i = data.size(); i-- > 0;) value = (value << 8) | data[i];
@@ -228,17 +226,11 @@ std::optional<std::string> date_time_text(int coding, Bytes data) {
 }
 
 void write_hex(char* out, Bytes data) {
-    for (std::uint8_t byte : data) {
-        *out++ = kHexDigits[byte >> 4];
-        *out++ = kHexDigits[byte & 0x0F];
-    }
+    for (std::uint8_t byte : data) out = put_hex(out, byte);
 }
 
 void write_hex_most_significant_first(char* out, Bytes data) {
-    for (std::size_t i = data.size(); i-- > 0;) {
-        *out++ = kHexDigits[data[i] >> 4];
-        *out++ = kHexDigits[data[i] & 0x0F];
-    }
+    for (std::size_t i = data.size(); i-- > 0;) out = put_hex(out, data[i]);
 }
 
 std::string hex_text(Bytes data) {

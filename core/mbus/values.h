@@ -3,6 +3,8 @@
 // scaling by powers of ten, and the texts the user sees (numbers and the
 // date and time formats G, F, J and I).
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -82,6 +84,24 @@ std::optional<std::string> date_time_text(int coding, Bytes data);
 // The same written into `buffer`; the text returned lies in the buffer.
 inline constexpr std::size_t kDateTimeTextMax = 32;
 std::optional<std::string_view> date_time_chars(int coding, Bytes data, std::span<char, kDateTimeTextMax> buffer);
+
+// Two upper-case hexadecimal digits of every byte value.
+inline constexpr std::array<char, 512> kHexPairs = [] {
+    constexpr char digits[] = "0123456789ABCDEF";
+    std::array<char, 512> pairs{};
+    for (std::size_t byte = 0; byte < 256; ++byte) {
+        pairs[2 * byte] = digits[byte >> 4];
+        pairs[2 * byte + 1] = digits[byte & 0x0F];
+    }
+    return pairs;
+}();
+
+// Writes the two digits of `byte` and returns the end.
+inline char* put_hex(char* out, std::uint8_t byte) {
+    out[0] = kHexPairs[2 * std::size_t{byte}];
+    out[1] = kHexPairs[2 * std::size_t{byte} + 1];
+    return out + 2;
+}
 
 // Bytes as hexadecimal text, two digits each, in the given order.
 std::string hex_text(Bytes data);
