@@ -64,13 +64,13 @@ std::string_view function_text(int function_field) {
 
 CodingTextPieces data_coding_pieces(int coding, int lvar) {
     coding &= 0x0F;
-    if (coding != 13) return {kCodingTexts[static_cast<std::size_t>(coding)]};
+    if (coding != 13) return {kCodingTexts[static_cast<std::size_t>(coding)], std::nullopt, {}};
     if (lvar <= 0xBF) return {"Variable Length - ASCII String with ", lvar, "characters"};
     if (lvar <= 0xCF) return {"Variable Length - Positive BCD Number with ", 2 * (lvar - 0xC0), " digits"};
     if (lvar <= 0xDF) return {"Variable Length - Negative BCD Number with ", 2 * (lvar - 0xD0), " digits"};
     if (lvar <= 0xEF) return {"Variable Length - Binary Number with ", lvar - 0xE0, " Bytes"};
     if (lvar <= 0xFA) return {"Variable Length - Floating Point Number with ", lvar - 0xF0, " Bytes"};
-    return {"Variable Length - Reserved"};
+    return {"Variable Length - Reserved", std::nullopt, {}};
 }
 
 std::string data_coding_text(int coding, int lvar) {
