@@ -160,32 +160,4 @@ private:
     char inline_[Inline + 1];
 };
 
-// A text that lives in a constant table for the life of the program (the
-// function texts, say): a record keeps only where it is.
-class TableText {
-public:
-    constexpr TableText() noexcept = default;
-    // `text` must be a null-terminated constant, as the texts of the tables are.
-    constexpr explicit TableText(std::string_view text) noexcept : text_(text) {}
-
-    const char* data() const noexcept { return text_.data(); }
-    const char* c_str() const noexcept { return text_.data(); }
-    std::size_t size() const noexcept { return text_.size(); }
-    bool empty() const noexcept { return text_.empty(); }
-    std::string_view view() const noexcept { return text_; }
-    std::string str() const { return std::string(text_); }
-    operator std::string_view() const noexcept { return text_; }  // NOLINT: reads like a string
-    operator std::string() const { return str(); }                // NOLINT
-
-    friend bool operator==(const TableText& a, std::string_view b) noexcept { return a.text_ == b; }
-    friend std::ostream& operator<<(std::ostream& out, const TableText& text) { return out << text.text_; }
-    friend std::string operator+(std::string a, const TableText& b) { return a.append(b.text_); }
-    friend std::string operator+(const char* a, const TableText& b) { return std::string(a).append(b.text_); }
-    friend std::string operator+(const TableText& a, std::string_view b) { return a.str().append(b); }
-    friend std::string operator+(const TableText& a, const char* b) { return a.str().append(b); }
-
-private:
-    std::string_view text_ = "";
-};
-
 }  // namespace braidor::mbus

@@ -323,7 +323,7 @@ void fill_record(TVariable_MBus& record, const RawRecord& raw, const RecordOptio
     record.dif = raw.dif;
     append_dollar_hex(record.DIF, Bytes(&raw.dif, 1), false);
     record.function_fild = (raw.dif >> 4) & 0x03;
-    record.FunctionFieldStr = TableText(function_text(record.function_fild));
+    record.FunctionFieldStr += function_text(record.function_fild);
     record.storage_number = (raw.dif >> 6) & 0x01;
     for (std::size_t k = 0; k < raw.difes.size(); ++k) {
         const std::uint8_t dife = raw.difes[k];

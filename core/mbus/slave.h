@@ -46,7 +46,7 @@ struct TVariable_MBus {
     CompactText<24> totdati;      // data bytes in hexadecimal, telegram order
     bool Is_BCD = false;
     CompactText<23> DataFieldStr;  // text of the data coding
-    TableText FunctionFieldStr;
+    CompactText<31> FunctionFieldStr;
 
     int type_data = -1;        // "Type of Data" index, -1 when none
     int Type_Data_Vife = 0;    // "VIFE" index, 0 when none

@@ -87,12 +87,6 @@ TEST(CompactText, ReadsLikeAString) {
     EXPECT_EQ(text, "Energy Wh12");
     text.clear();
     expect_text(text, "");
-
-    const TableText table("Istantaneous value");
-    EXPECT_EQ(table, "Istantaneous value");
-    EXPECT_EQ(std::string(table.c_str()), "Istantaneous value");
-    EXPECT_EQ(TableText().size(), 0u);
-    EXPECT_STREQ(TableText().c_str(), "");
 }
 
 }  // namespace
