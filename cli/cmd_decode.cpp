@@ -6,6 +6,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 #include "command.h"
 #include "mbus_json.h"
@@ -25,8 +26,8 @@ constexpr const char* kName = "decode";
 
 // Record texts end each DIFE and VIFE with a blank; the text view drops the
 // last one.
-std::string without_trailing_blank(std::string text) {
-    if (!text.empty() && text.back() == ' ') text.pop_back();
+std::string_view without_trailing_blank(std::string_view text) {
+    if (!text.empty() && text.back() == ' ') text.remove_suffix(1);
     return text;
 }
 
@@ -45,7 +46,7 @@ void print_text(std::ostream& out, const TSlave_MBus& meter, const mbus::Telegra
             << " | VIF " << mbus::dollar_hex(r.VIF) << " | VIFE " << without_trailing_blank(r.VIFE)
             << " | Storage " << r.storage_number << " | Tariff " << r.tarif << " | Unit " << r.device << " | "
             << r.FunctionFieldStr << " | " << r.Desc_Type_Data
-            << (r.VIF_ASCII.empty() ? "" : " | Plain-text unit " + r.VIF_ASCII) << " | Value " << r.ValueStr
+            << (r.VIF_ASCII.empty() ? "" : " | Plain-text unit ") << r.VIF_ASCII << " | Value " << r.ValueStr
             << " | Type of Data " << r.type_data << " | VIFE index " << r.Type_Data_Vife << "\n";
     }
     if (decoded.manufacturer_data)

@@ -5,18 +5,18 @@ namespace braidor::cli {
 nlohmann::json meter_json(const mbus::TSlave_MBus& meter) {
     nlohmann::json records = nlohmann::json::array();
     for (const mbus::TVariable_MBus& r : meter.List_Var) {
-        records.push_back({{"dif", r.DIF},
-                           {"dife", r.DIFE},
+        records.push_back({{"dif", r.DIF.view()},
+                           {"dife", r.DIFE.view()},
                            {"vif", r.VIF},
-                           {"vife", r.VIFE},
+                           {"vife", r.VIFE.view()},
                            {"storage_number", r.storage_number},
                            {"tariff", r.tarif},
                            {"subunit", r.device},
-                           {"function", r.FunctionFieldStr},
-                           {"data_coding", r.DataFieldStr},
-                           {"description", r.Desc_Type_Data},
-                           {"vif_ascii", r.VIF_ASCII},
-                           {"value", r.ValueStr},
+                           {"function", r.FunctionFieldStr.view()},
+                           {"data_coding", r.DataFieldStr.view()},
+                           {"description", r.Desc_Type_Data.view()},
+                           {"vif_ascii", r.VIF_ASCII.view()},
+                           {"value", r.ValueStr.view()},
                            {"type_data", r.type_data},
                            {"vife_index", r.Type_Data_Vife}});
     }

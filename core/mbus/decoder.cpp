@@ -1,6 +1,7 @@
 #include "mbus/decoder.h"
 
-#include <cstdio>
+#include <charconv>
+#include <iterator>
 
 #include "mbus/frame.h"
 #include "mbus/names.h"
@@ -37,9 +38,13 @@ Failure unsupported_ci(std::uint8_t ci) {
 }  // namespace
 
 std::string secondary_address_text(std::uint32_t identification) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%02X", static_cast<unsigned>(identification));
-    return text;
+    char text[9] = {'0'};
+    char* const digits = text + 1;  // after a leading zero, used for a single digit
+    char* const end = std::to_chars(digits, std::end(text), identification, 16).ptr;
+    for (char* c = digits; c != end; ++c)
+        if (*c >= 'a') *c = static_cast<char>(*c - 'a' + 'A');
+    char* const begin = end - digits < 2 ? text : digits;
+    return std::string(begin, end);
 }
 
 Result<TelegramDecoded> decode_telegram(std::span<const std::uint8_t> frame, std::optional<TSlave_MBus>& meter,

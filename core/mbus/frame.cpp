@@ -1,6 +1,7 @@
 #include "mbus/frame.h"
 
 #include <cctype>
+#include <cstring>
 #include <string>
 
 #include "mbus/names.h"
@@ -18,6 +19,22 @@ int hex_digit(char c) {
 }
 
 std::string hex_byte(std::uint8_t byte) { return dollar_hex(byte).substr(1) + "h"; }
+
+// The 8-bit sum of at most 255 bytes, eight bytes at a time: the bytes of
+// a word are added in four 16-bit lanes, which hold 32 words' sums.
+std::uint8_t byte_sum(std::span<const std::uint8_t> bytes) {
+    constexpr std::uint64_t kEvenBytes = 0x00FF00FF00FF00FFu;
+    std::uint64_t lanes = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= bytes.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes.data() + i, 8);
+        lanes += (word & kEvenBytes) + ((word >> 8) & kEvenBytes);
+    }
+    std::uint64_t sum = (lanes & 0xFFFF) + ((lanes >> 16) & 0xFFFF) + ((lanes >> 32) & 0xFFFF) + (lanes >> 48);
+    for (; i < bytes.size(); ++i) sum += bytes[i];
+    return static_cast<std::uint8_t>(sum);
+}
 
 }  // namespace
 
@@ -40,8 +57,7 @@ Status check_long_frame(std::span<const std::uint8_t> frame) {
                              " bytes of user data, the frame holds " + std::to_string(user_data) + ".");
     if (frame.back() != kFrameStop)
         return frame_failure("it ends with " + hex_byte(frame.back()) + ", not the stop byte 16h.");
-    std::uint8_t sum = 0;
-    for (std::size_t i = 4; i + 2 < frame.size(); ++i) sum = static_cast<std::uint8_t>(sum + frame[i]);
+    const std::uint8_t sum = byte_sum(frame.subspan(4, user_data));
     const std::uint8_t stated = frame[frame.size() - 2];
     if (sum != stated)
         return frame_failure("the checksum of the user data is " + hex_byte(sum) + ", the frame says " +

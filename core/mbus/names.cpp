@@ -1,7 +1,10 @@
 #include "mbus/names.h"
 
 #include <array>
+#include <string>
 #include <utility>
+
+#include "mbus/values.h"
 
 namespace braidor::mbus {
 namespace {
@@ -38,8 +41,6 @@ constexpr std::array<std::string_view, 16> kCodingTexts = {
     "",              "2 Digit BCD",   "4 Digit BCD",    "6 Digit BCD",
     "8 Digit BCD",   "",              "12 Digit BCD",   "Special Function"};
 
-constexpr char kHexDigits[] = "0123456789ABCDEF";
-
 }  // namespace
 
 std::string manufacturer_letters(std::uint16_t code) {
@@ -61,22 +62,29 @@ std::string_view function_text(int function_field) {
     return kFunctionTexts[static_cast<std::size_t>(function_field & 3)];
 }
 
-std::string data_coding_text(int coding, int lvar) {
+CodingTextPieces data_coding_pieces(int coding, int lvar) {
     coding &= 0x0F;
-    if (coding != 13) return std::string(kCodingTexts[static_cast<std::size_t>(coding)]);
-    if (lvar <= 0xBF) return "Variable Length - ASCII String with " + std::to_string(lvar) + "characters";
-    if (lvar <= 0xCF)
-        return "Variable Length - Positive BCD Number with " + std::to_string(2 * (lvar - 0xC0)) + " digits";
-    if (lvar <= 0xDF)
-        return "Variable Length - Negative BCD Number with " + std::to_string(2 * (lvar - 0xD0)) + " digits";
-    if (lvar <= 0xEF) return "Variable Length - Binary Number with " + std::to_string(lvar - 0xE0) + " Bytes";
-    if (lvar <= 0xFA)
-        return "Variable Length - Floating Point Number with " + std::to_string(lvar - 0xF0) + " Bytes";
-    return "Variable Length - Reserved";
+    if (coding != 13) return {kCodingTexts[static_cast<std::size_t>(coding)], std::nullopt, {}};
+    if (lvar <= 0xBF) return {"Variable Length - ASCII String with ", lvar, "characters"};
+    if (lvar <= 0xCF) return {"Variable Length - Positive BCD Number with ", 2 * (lvar - 0xC0), " digits"};
+    if (lvar <= 0xDF) return {"Variable Length - Negative BCD Number with ", 2 * (lvar - 0xD0), " digits"};
+    if (lvar <= 0xEF) return {"Variable Length - Binary Number with ", lvar - 0xE0, " Bytes"};
+    if (lvar <= 0xFA) return {"Variable Length - Floating Point Number with ", lvar - 0xF0, " Bytes"};
+    return {"Variable Length - Reserved", std::nullopt, {}};
+}
+
+std::string data_coding_text(int coding, int lvar) {
+    const CodingTextPieces pieces = data_coding_pieces(coding, lvar);
+    std::string text(pieces.head);
+    if (pieces.count) text += std::to_string(*pieces.count);
+    text += pieces.tail;
+    return text;
 }
 
 std::string dollar_hex(std::uint8_t byte) {
-    return {'$', kHexDigits[byte >> 4], kHexDigits[byte & 0x0F]};
+    std::string text(3, '$');
+    put_hex(text.data() + 1, byte);
+    return text;
 }
 
 }  // namespace braidor::mbus

@@ -2,6 +2,7 @@
 // Texts for the header fields and the data information of a telegram.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,15 @@ std::string_view function_text(int function_field);
 // Text of the data coding (DIF bits 0..3). lvar is the length byte of
 // variable-length data (coding 13) and is ignored for the other codings.
 std::string data_coding_text(int coding, int lvar = 0);
+
+// The pieces of that text, from the tables: `head`, then `count` in decimal
+// when there is one, then `tail`.
+struct CodingTextPieces {
+    std::string_view head;
+    std::optional<int> count;
+    std::string_view tail;
+};
+CodingTextPieces data_coding_pieces(int coding, int lvar = 0);
 
 // "$" and two upper-case hexadecimal digits.
 std::string dollar_hex(std::uint8_t byte);

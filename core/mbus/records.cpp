@@ -1,6 +1,12 @@
 #include "mbus/records.h"
 
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstring>
+#include <new>
 #include <optional>
+#include <type_traits>
 
 #include "common/encoding.h"
 #include "mbus/names.h"
@@ -47,64 +53,78 @@ private:
     std::size_t position_ = 0;
 };
 
-// One record as it stands in the telegram.
+// One record as it stands in the telegram: every part is a view of the
+// telegram's bytes.
 struct RawRecord {
     std::uint8_t dif = 0;
-    std::vector<std::uint8_t> difes;
+    Bytes difes;
     std::uint8_t vif = 0;
-    std::string plain_text_unit;  // reading order
-    std::vector<std::uint8_t> vifes;
+    Bytes plain_text_unit;  // telegram order (reversed reading order)
+    Bytes vifes;
     std::uint8_t lvar = 0;
     Bytes data;
 };
 
 enum class Outcome { Record, Skipped, ManufacturerData, EndOfList };
 
+// Why the record list ended early; its text is made only then.
+enum class Stop { None, Truncated, SpecialDif, TooManyDifes, TooManyVifes, ReservedLength, Selection };
+
 struct Step {
     Outcome outcome;
-    std::string stopped;  // for EndOfList: why
+    Stop stop = Stop::None;
 };
 
+std::string stop_text(Stop stop, const RawRecord& raw, std::size_t start) {
+    const std::string at = " at byte " + std::to_string(start);
+    switch (stop) {
+        case Stop::Truncated:
+            return "The telegram ends inside the record" + at + "; the records before it are kept.";
+        case Stop::SpecialDif:
+            return "The special function DIF " + dollar_hex(raw.dif) + at + " ends the record list.";
+        case Stop::TooManyDifes:
+            return "The record" + at + " has more than ten DIFEs; reading stops there.";
+        case Stop::TooManyVifes:
+            return "The record" + at + " has more than ten VIFEs; reading stops there.";
+        case Stop::ReservedLength:
+            return "The record" + at + " has the reserved length byte " + dollar_hex(raw.lvar) +
+                   ", whose data length is unknown; reading stops there.";
+        case Stop::Selection:
+            return "The readout selection (data coding 8)" + at + " ends the record list.";
+        case Stop::None:
+            break;
+    }
+    return {};
+}
+
 // Reads an extension chain (DIFEs or VIFEs) while the previous byte had its
-// extension bit set. Returns false when the data ends or the chain is longer
-// than kMaxExtensions; `too_long` tells which.
-bool read_extensions(Cursor& cursor, bool extended, std::vector<std::uint8_t>& chain, bool& too_long) {
-    too_long = false;
+// extension bit set, as a view of the data. Stop::Truncated when the data
+// ends inside it, `too_long` when it is longer than kMaxExtensions.
+Stop read_extensions(Cursor& cursor, bool extended, Bytes data, Bytes& chain, Stop too_long) {
+    const std::size_t first = cursor.position();
+    std::size_t count = 0;
     while (extended) {
         const auto next = cursor.byte();
-        if (!next) return false;
-        if (chain.size() == kMaxExtensions) {
-            too_long = true;
-            return false;
-        }
-        chain.push_back(*next);
+        if (!next) return Stop::Truncated;
+        if (count == static_cast<std::size_t>(kMaxExtensions)) return too_long;
+        ++count;
         extended = (*next & kExtensionBit) != 0;
     }
-    return true;
+    chain = data.subspan(first, count);
+    return Stop::None;
 }
 
-// Characters from the telegram: reversed into reading order, as UTF-8.
-std::string text_in_reading_order(Bytes bytes) {
-    std::string reversed(bytes.rbegin(), bytes.rend());
-    return cp1252_to_utf8(reversed);
-}
-
-Step read_raw_record(Cursor& cursor, RawRecord& raw, std::size_t start) {
-    const std::string at = " at byte " + std::to_string(start);
-    const Step truncated{Outcome::EndOfList,
-                         "The telegram ends inside the record" + at + "; the records before it are kept."};
+Step read_raw_record(Cursor& cursor, Bytes all, RawRecord& raw) {
+    constexpr Step truncated{Outcome::EndOfList, Stop::Truncated};
     raw.dif = *cursor.byte();
-    if (raw.dif == kDifManufacturerData || raw.dif == kDifMoreRecordsFollow)
-        return {Outcome::ManufacturerData, {}};
-    if (raw.dif == kDifIdleFiller) return {Outcome::Skipped, {}};
+    if (raw.dif == kDifManufacturerData || raw.dif == kDifMoreRecordsFollow) return {Outcome::ManufacturerData};
+    if (raw.dif == kDifIdleFiller) return {Outcome::Skipped};
     const int coding = raw.dif & 0x0F;
-    if (coding == kCodingSpecial && !(raw.dif & kExtensionBit))
-        return {Outcome::EndOfList, "The special function DIF " + dollar_hex(raw.dif) + at + " ends the record list."};
+    if (coding == kCodingSpecial && !(raw.dif & kExtensionBit)) return {Outcome::EndOfList, Stop::SpecialDif};
 
-    bool too_long = false;
-    if (!read_extensions(cursor, (raw.dif & kExtensionBit) != 0, raw.difes, too_long))
-        return too_long ? Step{Outcome::EndOfList, "The record" + at + " has more than ten DIFEs; reading stops there."}
-                        : truncated;
+    if (const Stop stop = read_extensions(cursor, (raw.dif & kExtensionBit) != 0, all, raw.difes, Stop::TooManyDifes);
+        stop != Stop::None)
+        return {Outcome::EndOfList, stop};
 
     const auto vif = cursor.byte();
     if (!vif) return truncated;
@@ -114,11 +134,11 @@ Step read_raw_record(Cursor& cursor, RawRecord& raw, std::size_t start) {
         if (!length) return truncated;
         const auto unit = cursor.bytes(*length);
         if (!unit) return truncated;
-        raw.plain_text_unit = text_in_reading_order(*unit);
+        raw.plain_text_unit = *unit;
     }
-    if (!read_extensions(cursor, (raw.vif & kExtensionBit) != 0, raw.vifes, too_long))
-        return too_long ? Step{Outcome::EndOfList, "The record" + at + " has more than ten VIFEs; reading stops there."}
-                        : truncated;
+    if (const Stop stop = read_extensions(cursor, (raw.vif & kExtensionBit) != 0, all, raw.vifes, Stop::TooManyVifes);
+        stop != Stop::None)
+        return {Outcome::EndOfList, stop};
 
     std::optional<int> length = fixed_data_length(coding);
     if (!length) {
@@ -126,23 +146,53 @@ Step read_raw_record(Cursor& cursor, RawRecord& raw, std::size_t start) {
         if (!lvar) return truncated;
         raw.lvar = *lvar;
         length = variable_length(raw.lvar);
-        if (!length)
-            return {Outcome::EndOfList, "The record" + at + " has the reserved length byte " + dollar_hex(raw.lvar) +
-                                            ", whose data length is unknown; reading stops there."};
+        if (!length) return {Outcome::EndOfList, Stop::ReservedLength};
     }
     const auto data = cursor.bytes(static_cast<std::size_t>(*length));
     if (!data) return truncated;
     raw.data = *data;
 
-    if (coding == kCodingSpecial) return {Outcome::Skipped, {}};
-    if (coding == kCodingSelection)
-        return {Outcome::EndOfList, "The readout selection (data coding 8)" + at + " ends the record list."};
-    return {Outcome::Record, {}};
+    if (coding == kCodingSpecial) return {Outcome::Skipped};
+    if (coding == kCodingSelection) return {Outcome::EndOfList, Stop::Selection};
+    return {Outcome::Record};
 }
 
-// Description, indices and scale, built from the VIF and the VIFEs.
+// Characters from the telegram, reversed into reading order, as UTF-8.
+template <class Text>
+void append_in_reading_order(Text& out, Bytes bytes) {
+    const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](std::uint8_t b) { return b < 0x80; });
+    if (ascii) {
+        char* end = out.extend(bytes.size());
+        for (std::size_t i = bytes.size(); i-- > 0;) *end++ = static_cast<char>(bytes[i]);
+        return;
+    }
+    const std::string reversed(bytes.rbegin(), bytes.rend());
+    out += cp1252_to_utf8(reversed);
+}
+
+// "$" and two hexadecimal digits for each byte, each followed by a blank
+// when `blank` is set.
+template <class Text>
+void append_dollar_hex(Text& out, Bytes bytes, bool blank) {
+    if (bytes.empty()) return;
+    char* end = out.extend((blank ? 4 : 3) * bytes.size());
+    for (std::uint8_t byte : bytes) {
+        *end++ = '$';
+        end = put_hex(end, byte);
+        if (blank) *end++ = ' ';
+    }
+}
+
+template <class Text>
+void append_hex(Text& out, Bytes bytes) {
+    if (bytes.empty()) return;
+    char* end = out.extend(2 * bytes.size());
+    for (std::uint8_t byte : bytes) end = put_hex(end, byte);
+}
+
+// Description, indices and scale, built from the VIF and the VIFEs; the
+// description is written straight into the record.
 struct Meaning {
-    std::string description;
     int type_data = kNoIndex;
     std::optional<int> vife_index;
     int exponent = 0;
@@ -159,19 +209,20 @@ void set_vife_index(Meaning& meaning, int index) {
 }
 
 // Combinable VIFEs from `first` on: texts appended, index and scale.
-void apply_combinable(Meaning& meaning, const std::vector<std::uint8_t>& vifes, std::size_t first) {
+template <class Text>
+void apply_combinable(Meaning& meaning, Text& description, Bytes vifes, std::size_t first) {
     for (std::size_t i = first; i < vifes.size(); ++i) {
         const auto code = static_cast<std::uint8_t>(vifes[i] & 0x7F);
         const CodeRow* row = find_code(combinable_vife_table(), code);
         if (!row) {
-            meaning.description = " - Reserved";
+            description = " - Reserved";
             continue;
         }
         if (row->role == CodeRole::Phase) {
-            if (i + 1 < vifes.size()) meaning.description += phase_text(static_cast<std::uint8_t>(vifes[++i] & 0x7F));
+            if (i + 1 < vifes.size()) description += phase_text(static_cast<std::uint8_t>(vifes[++i] & 0x7F));
             continue;
         }
-        meaning.description += code_text(*row, code);
+        description += code_text(*row, code);
         set_vife_index(meaning, code_index(*row, code));
         apply_row(meaning, *row, code);
         // What follows is the manufacturer's, not the standard's.
@@ -179,7 +230,8 @@ void apply_combinable(Meaning& meaning, const std::vector<std::uint8_t>& vifes, 
     }
 }
 
-Meaning meaning_of(const RawRecord& raw) {
+template <class Text>
+Meaning meaning_of(const RawRecord& raw, Text& description) {
     Meaning meaning;
     const auto primary_code = static_cast<std::uint8_t>(raw.vif & 0x7F);
     const CodeRow& primary = *find_code(primary_vif_table(), primary_code);
@@ -196,22 +248,22 @@ Meaning meaning_of(const RawRecord& raw) {
             row = find_code(table, code);
         }
         if (row) {
-            meaning.description = std::string(code_text(*row, code));
+            description += code_text(*row, code);
             set_vife_index(meaning, code_index(*row, code));
             apply_row(meaning, *row, code);
         } else {
-            meaning.description = "Reserved";
+            description += "Reserved";
         }
     } else if (primary.role == CodeRole::TimePoint) {
-        meaning.description = std::string(time_point_text(raw.dif & 0x0F));
+        description += time_point_text(raw.dif & 0x0F);
         meaning.is_date = true;
     } else {
-        meaning.description = std::string(code_text(primary, primary_code));
+        description += code_text(primary, primary_code);
         apply_row(meaning, primary, primary_code);
     }
 
     const bool takes_combinable = (raw.vif & kExtensionBit) && raw.vif != kVifAny && raw.vif != kVifManufacturerCode;
-    if (takes_combinable) apply_combinable(meaning, raw.vifes, first_combinable);
+    if (takes_combinable) apply_combinable(meaning, description, raw.vifes, first_combinable);
     return meaning;
 }
 
@@ -234,90 +286,135 @@ int vif_value(const RawRecord& raw) {
 // The value text of data without a number: characters for ASCII strings,
 // hexadecimal (most significant byte first) for BCD that is not decimal and
 // for the other variable-length data, nothing for coding 0.
-std::string non_numeric_text(int coding, std::uint8_t lvar, Bytes data) {
-    if (is_bcd_coding(coding)) return hex_text_most_significant_first(data);
-    if (coding != kCodingVariable) return {};
-    if (lvar <= 0xBF) return text_in_reading_order(data);
-    const std::string digits = hex_text_most_significant_first(data);
-    return (lvar >= 0xD0 && lvar <= 0xDF) ? "-" + digits : digits;
+template <class Text>
+void append_non_numeric_text(Text& out, int coding, std::uint8_t lvar, Bytes data) {
+    if (coding == kCodingVariable && lvar <= 0xBF) return append_in_reading_order(out, data);
+    if (!is_bcd_coding(coding) && coding != kCodingVariable) return;
+    if (coding == kCodingVariable && lvar >= 0xD0 && lvar <= 0xDF) out += '-';
+    write_hex_most_significant_first(out.extend(2 * data.size()), data);
 }
 
-TVariable_MBus make_record(const RawRecord& raw, const RecordOptions& options) {
-    TVariable_MBus record;
+// A number's text with the caller's decimal separator in place of ".".
+template <class Text>
+void append_with_separator(Text& out, std::string_view digits, std::string_view separator) {
+    const std::size_t point = separator == "." ? std::string_view::npos : digits.find('.');
+    if (point == std::string_view::npos) {
+        out += digits;
+        return;
+    }
+    out += digits.substr(0, point);
+    out += separator;
+    out += digits.substr(point + 1);
+}
+
+template <class Text>
+void append_data_coding(Text& out, int coding, std::uint8_t lvar) {
+    const CodingTextPieces pieces = data_coding_pieces(coding, lvar);
+    out += pieces.head;
+    if (pieces.count) {
+        char* end = out.extend(4);
+        out.shorten(4 - static_cast<std::size_t>(std::to_chars(end, end + 4, *pieces.count).ptr - end));
+    }
+    out += pieces.tail;
+}
+
+void fill_record(TVariable_MBus& record, const RawRecord& raw, const RecordOptions& options) {
     const int coding = raw.dif & 0x0F;
     record.dif = raw.dif;
-    record.DIF = dollar_hex(raw.dif);
+    append_dollar_hex(record.DIF, Bytes(&raw.dif, 1), false);
     record.function_fild = (raw.dif >> 4) & 0x03;
-    record.FunctionFieldStr = std::string(function_text(record.function_fild));
+    record.FunctionFieldStr += function_text(record.function_fild);
     record.storage_number = (raw.dif >> 6) & 0x01;
     for (std::size_t k = 0; k < raw.difes.size(); ++k) {
         const std::uint8_t dife = raw.difes[k];
-        record.DIFE += dollar_hex(dife) + " ";
         record.storage_number += std::uint64_t{2} * (dife & 0x0Fu) << (4 * k);
         record.tarif += static_cast<std::uint32_t>((dife >> 4) & 0x03) << (2 * k);
         record.device += static_cast<std::uint32_t>((dife >> 6) & 0x01) << k;
     }
+    append_dollar_hex(record.DIFE, raw.difes, true);
     record.numdife = static_cast<int>(raw.difes.size());
 
     record.VIF = raw.vif;
     record.casovif = caso_vif(raw.vif);
     record.vifvalue = vif_value(raw);
-    for (std::uint8_t vife : raw.vifes) record.VIFE += dollar_hex(vife) + " ";
+    append_dollar_hex(record.VIFE, raw.vifes, true);
     record.numvife = static_cast<int>(raw.vifes.size());
     record.PrinVIFE = raw.vifes.empty() ? 0 : raw.vifes[0];
-    record.VIF_ASCII = raw.plain_text_unit;
+    append_in_reading_order(record.VIF_ASCII, raw.plain_text_unit);
 
     record.nbyte = static_cast<int>(raw.data.size());
-    record.totdati = hex_text(raw.data);
+    append_hex(record.totdati, raw.data);
     record.Is_BCD = is_bcd_coding(coding);
-    record.DataFieldStr = data_coding_text(coding, raw.lvar);
+    append_data_coding(record.DataFieldStr, coding, raw.lvar);
 
-    const Meaning meaning = meaning_of(raw);
+    const Meaning meaning = meaning_of(raw, record.Desc_Type_Data);
     record.type_data = meaning.type_data;
     record.Type_Data_Vife = meaning.vife_index.value_or(0);
-    record.Desc_Type_Data = meaning.description;
 
-    std::optional<std::string> date;
-    if (meaning.is_date) date = date_time_text(coding, raw.data);
+    std::optional<std::string_view> date;
+    std::array<char, kDateTimeTextMax> date_buffer;
+    if (meaning.is_date) date = date_time_chars(coding, raw.data, date_buffer);
     if (date) {
-        record.ValueStr = *date;
+        record.ValueStr += *date;
     } else if (const auto raw_number = raw_value(coding, raw.lvar, raw.data)) {
         record.numeric_value = scale_by_power_of_ten(*raw_number, meaning.exponent);
-        record.ValueStr = number_text(*record.numeric_value, options.decimal_separator);
+        std::array<char, kNumberTextMax> buffer;
+        append_with_separator(record.ValueStr, scaled_number_chars(*raw_number, meaning.exponent, buffer),
+                              options.decimal_separator);
     } else {
-        record.ValueStr = non_numeric_text(coding, raw.lvar, raw.data);
+        append_non_numeric_text(record.ValueStr, coding, raw.lvar, raw.data);
     }
-    record.datagiorno = options.decoded_date;
-    record.tempo = options.decoded_time;
-    return record;
+    if (!options.decoded_date.empty()) record.datagiorno = options.decoded_date;
+    if (!options.decoded_time.empty()) record.tempo = options.decoded_time;
 }
 
 }  // namespace
 
 RecordListEnd read_records(std::span<const std::uint8_t> data, std::vector<TVariable_MBus>& records,
                            const RecordOptions& options, std::size_t offset) {
+    // Records are read in batches: the count of a batch is known before its
+    // records are made, so that each is made in place in its final slot.
+    // A telegram holds at most 255 bytes of records, so one batch takes all
+    // of them; the slots are made only as they are used.
+    constexpr std::size_t kBatch = 128;
+    union Slot {
+        Slot() {}
+        RawRecord raw;
+    };
+    static_assert(std::is_trivially_destructible_v<RawRecord>);
+    Slot batch[kBatch];
     RecordListEnd end;
     Cursor cursor(data);
-    while (!cursor.at_end()) {
-        RawRecord raw;
-        const Step step = read_raw_record(cursor, raw, offset + cursor.position());
-        switch (step.outcome) {
-            case Outcome::Record:
-                records.push_back(make_record(raw, options));
-                break;
-            case Outcome::Skipped:
-                break;
-            case Outcome::ManufacturerData: {
-                end.manufacturer_data = true;
-                end.more_follows = raw.dif == kDifMoreRecordsFollow;
-                const Bytes rest = cursor.rest();
-                end.manufacturer_bytes.assign(rest.begin(), rest.end());
-                return end;
+    bool ended = false;
+    while (!ended && !cursor.at_end()) {
+        std::size_t count = 0;
+        while (count < kBatch && !ended && !cursor.at_end()) {
+            RawRecord& raw = *new (&batch[count].raw) RawRecord{};
+            const std::size_t start = offset + cursor.position();
+            const Step step = read_raw_record(cursor, data, raw);
+            switch (step.outcome) {
+                case Outcome::Record:
+                    ++count;
+                    break;
+                case Outcome::Skipped:
+                    break;
+                case Outcome::ManufacturerData: {
+                    end.manufacturer_data = true;
+                    end.more_follows = raw.dif == kDifMoreRecordsFollow;
+                    const Bytes rest = cursor.rest();
+                    end.manufacturer_bytes.assign(rest.begin(), rest.end());
+                    ended = true;
+                    break;
+                }
+                case Outcome::EndOfList:
+                    end.stopped = stop_text(step.stop, raw, start);
+                    ended = true;
+                    break;
             }
-            case Outcome::EndOfList:
-                end.stopped = step.stopped;
-                return end;
         }
+        if (records.capacity() < records.size() + count)
+            records.reserve(std::max(records.size() + count, 2 * records.capacity()));
+        for (std::size_t i = 0; i < count; ++i) fill_record(records.emplace_back(), batch[i].raw, options);
     }
     return end;
 }

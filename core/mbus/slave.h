@@ -1,12 +1,16 @@
 #pragma once
 // A meter found on the M-Bus and the data records decoded from its answer
 // telegrams. Field names are the ones the scan engine, the Scan & Decode
-// window and the scan-result file use.
+// window and the scan-result file use. The texts of a record are compact
+// texts that read like strings (c_str(), comparison, conversion to
+// std::string): they keep short texts inside the record.
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "mbus/compact_text.h"
 
 namespace braidor::mbus {
 
@@ -22,8 +26,8 @@ struct TVariable_MBus {
     bool Enable = true;
 
     std::uint8_t dif = 0;
-    std::string DIF;      // "$" and two hexadecimal digits
-    std::string DIFE;     // each DIFE as "$", two hexadecimal digits and a blank
+    CompactText<3> DIF;    // "$" and two hexadecimal digits
+    CompactText<23> DIFE;  // each DIFE as "$", two hexadecimal digits and a blank
     int numdife = 0;
     int function_fild = 0;           // DIF bits 4..5
     std::uint64_t storage_number = 0;
@@ -33,21 +37,21 @@ struct TVariable_MBus {
     std::uint8_t VIF = 0;
     int vifvalue = -1;  // the VIF for primary codes, the first VIFE for FBh / FDh
     int casovif = kVifPrimary;
-    std::string VIFE;   // each VIFE as "$", two hexadecimal digits and a blank
+    CompactText<23> VIFE;  // each VIFE as "$", two hexadecimal digits and a blank
     int numvife = 0;
     int PrinVIFE = 0;   // the first VIFE
-    std::string VIF_ASCII;  // plain-text unit of a 7Ch / FCh VIF, in reading order
+    CompactText<15> VIF_ASCII;  // plain-text unit of a 7Ch / FCh VIF, in reading order
 
     int nbyte = 0;             // number of data bytes
-    std::string totdati;       // data bytes in hexadecimal, telegram order
+    CompactText<24> totdati;      // data bytes in hexadecimal, telegram order
     bool Is_BCD = false;
-    std::string DataFieldStr;  // text of the data coding
-    std::string FunctionFieldStr;
+    CompactText<23> DataFieldStr;  // text of the data coding
+    CompactText<31> FunctionFieldStr;
 
     int type_data = -1;        // "Type of Data" index, -1 when none
     int Type_Data_Vife = 0;    // "VIFE" index, 0 when none
-    std::string Desc_Type_Data;
-    std::string ValueStr;
+    CompactText<95> Desc_Type_Data;  // the longest texts of extensions fit
+    CompactText<31> ValueStr;
     // The scaled value that ValueStr shows, when the record has a number.
     std::optional<double> numeric_value;
 

@@ -1,5 +1,6 @@
 #include "mbus/vif_tables.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace braidor::mbus {
@@ -304,35 +305,30 @@ static_assert(well_formed(kPrimary) && well_formed(kFd) && well_formed(kFb) && w
 static_assert(std::size(kPrimary) > 0 && kPrimary[std::size(kPrimary) - 1].last == 0x7F,
               "the primary table covers every VIF");
 
+// The row of each code, from the rows.
+template <std::size_t N>
+constexpr CodeTable::Index row_index(const CodeRow (&table)[N]) {
+    static_assert(N < CodeTable::kNoRow);
+    CodeTable::Index index{};
+    index.fill(CodeTable::kNoRow);
+    for (std::size_t r = 0; r < N; ++r)
+        for (int code = table[r].first; code <= table[r].last && code < int(index.size()); ++code)
+            index[static_cast<std::size_t>(code)] = static_cast<std::uint8_t>(r);
+    return index;
+}
+constexpr CodeTable::Index kPrimaryIndex = row_index(kPrimary);
+constexpr CodeTable::Index kFdIndex = row_index(kFd);
+constexpr CodeTable::Index kFbIndex = row_index(kFb);
+constexpr CodeTable::Index kCombinableIndex = row_index(kCombinable);
+static_assert(std::find(kPrimaryIndex.begin(), kPrimaryIndex.end(), CodeTable::kNoRow) == kPrimaryIndex.end(),
+              "every VIF has its row");
+
 }  // namespace
 
-CodeTable primary_vif_table() { return kPrimary; }
-CodeTable fd_vif_table() { return kFd; }
-CodeTable fb_vif_table() { return kFb; }
-CodeTable combinable_vife_table() { return kCombinable; }
-
-const CodeRow* find_code(CodeTable table, std::uint8_t code) {
-    for (const CodeRow& row : table) {
-        if (code < row.first) return nullptr;
-        if (code <= row.last) return &row;
-    }
-    return nullptr;
-}
-
-std::string_view code_text(const CodeRow& row, std::uint8_t code) {
-    if (row.texts.empty()) return row.text;
-    return row.texts[static_cast<std::size_t>(code - row.first)];
-}
-
-int code_index(const CodeRow& row, std::uint8_t code) {
-    if (row.index == kNoIndex) return kNoIndex;
-    return row.index_per_code ? row.index + (code - row.first) : row.index;
-}
-
-std::optional<int> code_exponent(const CodeRow& row, std::uint8_t code) {
-    if (!row.scale.on) return std::nullopt;
-    return (code & row.scale.mask) + row.scale.offset;
-}
+CodeTable primary_vif_table() { return {kPrimary, kPrimaryIndex}; }
+CodeTable fd_vif_table() { return {kFd, kFdIndex}; }
+CodeTable fb_vif_table() { return {kFb, kFbIndex}; }
+CodeTable combinable_vife_table() { return {kCombinable, kCombinableIndex}; }
 
 std::string_view time_point_text(int coding) {
     for (const auto& [known, text] : kTimePoints)

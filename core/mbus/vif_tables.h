@@ -4,6 +4,7 @@
 // extensions. Each is one constexpr array of CodeRow read by the functions
 // below; nothing else knows a code.
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -47,18 +48,47 @@ struct CodeRow {
     CodeRole role = CodeRole::Plain;
 };
 
-using CodeTable = std::span<const CodeRow>;
+// A table of rows with the row of each code (bit 7 cleared) found in one
+// step through an index built from the rows when the program is compiled.
+class CodeTable {
+public:
+    static constexpr std::uint8_t kNoRow = 0xFF;
+    using Index = std::array<std::uint8_t, 128>;
+    constexpr CodeTable(std::span<const CodeRow> rows, const Index& index) : rows_(rows), index_(&index) {}
+    constexpr std::span<const CodeRow> rows() const { return rows_; }
+    constexpr const CodeRow* find(std::uint8_t code) const {
+        if (code >= index_->size() || (*index_)[code] == kNoRow) return nullptr;
+        return &rows_[(*index_)[code]];
+    }
+
+private:
+    std::span<const CodeRow> rows_;
+    const Index* index_;
+};
 
 CodeTable primary_vif_table();    // by VIF with bit 7 cleared; index = Type of Data
 CodeTable fd_vif_table();         // by first VIFE (bit 7 cleared) after VIF FDh; index = VIFE index
 CodeTable fb_vif_table();         // by first VIFE (bit 7 cleared) after VIF FBh; index = VIFE index
 CodeTable combinable_vife_table();// by VIFE (bit 7 cleared); index = VIFE index
 
-// The one mechanism that reads a table.
-const CodeRow* find_code(CodeTable table, std::uint8_t code);
-std::string_view code_text(const CodeRow& row, std::uint8_t code);
-int code_index(const CodeRow& row, std::uint8_t code);
-std::optional<int> code_exponent(const CodeRow& row, std::uint8_t code);
+// The one mechanism that reads a table (inline: a record reads it a few
+// times).
+inline const CodeRow* find_code(CodeTable table, std::uint8_t code) { return table.find(code); }
+
+inline std::string_view code_text(const CodeRow& row, std::uint8_t code) {
+    if (row.texts.empty()) return row.text;
+    return row.texts[static_cast<std::size_t>(code - row.first)];
+}
+
+inline int code_index(const CodeRow& row, std::uint8_t code) {
+    if (row.index == kNoIndex) return kNoIndex;
+    return row.index_per_code ? row.index + (code - row.first) : row.index;
+}
+
+inline std::optional<int> code_exponent(const CodeRow& row, std::uint8_t code) {
+    if (!row.scale.on) return std::nullopt;
+    return (code & row.scale.mask) + row.scale.offset;
+}
 
 // Description of a time point (primary 6Ch/6Dh) by data coding; empty for
 // codings that carry no date.
