@@ -72,7 +72,7 @@ MeterNode scan_result_node(const TSlave_MBus& meter, bool meter_enabled, const S
         v.desc = r.Desc_Type_Data + " (U" + std::to_string(r.device) + "S" + std::to_string(r.storage_number) + "T" +
                  std::to_string(r.tarif) + ")";
         v.type = r.type_data;
-        v.vif_ascii = r.type_data == kTypeVifAscii ? r.VIF_ASCII : std::string();
+        v.vif_ascii = r.type_data == kTypeVifAscii ? r.VIF_ASCII.str() : std::string();
         v.fun_field = editor_function_field(r.function_fild);
         const int coding = r.dif & 0x0F;
         v.dim = coding_dimension(coding, r.nbyte).dim;

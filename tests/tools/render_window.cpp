@@ -108,6 +108,8 @@ void open_snmpv3_rows(QWidget& widget) {
         {"DD_SNMP_MapType", 1}, {"DD_SNMP_VER3_SECURITY_LEVEL", 2}, {"DD_SNMP_VER3_PRIVACY_MODE", 1}};
     for (const auto& [name, item] : choices)
         for (QComboBox* list : widget.findChildren<QComboBox*>(name)) list->setCurrentIndex(item);
+}
+
 // The finished look of the Scan & Decode window: a scan of the test meters
 // behind the converter simulator on loopback.
 void show_scan_result(QWidget& widget) {

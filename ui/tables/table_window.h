@@ -28,7 +28,7 @@ class GridModel;
 class GridView;
 
 // Shows an open dialog; the chosen file, or nothing when the user cancels.
-using OpenFileDialog =
+using OpenCsvDialog =
     std::function<std::optional<std::filesystem::path>(QWidget* parent, const std::filesystem::path& folder)>;
 std::optional<std::filesystem::path> native_open_csv_dialog(QWidget* parent, const std::filesystem::path& folder);
 
@@ -47,7 +47,7 @@ public:
     // The grid of the page that is showing.
     int current_grid() const;
     void set_save_dialog(SaveFileDialog dialog) { save_dialog_ = std::move(dialog); }
-    void set_open_dialog(OpenFileDialog dialog) { open_dialog_ = std::move(dialog); }
+    void set_open_dialog(OpenCsvDialog dialog) { open_dialog_ = std::move(dialog); }
 
     void Set_Lang();
 
@@ -88,7 +88,7 @@ private:
     QPushButton* Btn_Export_CSV_ = nullptr;
     QPushButton* Btn_Import_CSV_ = nullptr;
     SaveFileDialog save_dialog_ = native_save_file_dialog;
-    OpenFileDialog open_dialog_ = native_open_csv_dialog;
+    OpenCsvDialog open_dialog_ = native_open_csv_dialog;
 };
 
 }  // namespace braidor::ui
