@@ -96,11 +96,15 @@ struct GridDescriptor {
     std::span<const ColumnDescriptor> columns;  // columns 1 ... last (not the row-number column)
     std::span<const CheckStep> check_order;     // empty: every column in order
     int row_number_text = -1;    // UI text of the row-number column's title ("N")
+    // Every one of the R rows belongs to the table (a row per node ID, say):
+    // no key column ends it, all R rows are checked and saved.
+    bool fixed_rows = false;
 };
 
-// A version comment that differs from the variant's version.
+// A version comment that differs from the variant's version; the first row
+// that names the product code holds.
 struct VersionOverride {
-    std::span<const int> product_codes;
+    std::span<const int> product_codes;  // empty: every product code
     std::string_view version;
 };
 
@@ -123,6 +127,10 @@ struct WindowLayout {
     // The grids follow the user's options enable_jump_field_tables (Enter
     // moves to the next column) and Double_Click_Auto_Size.
     bool follows_grid_options = false;
+    // Select All and Clear All buttons that tick or clear every check box of
+    // the first check-box column; -1: none.
+    int select_all_text = -1;
+    int clear_all_text = -1;
 };
 
 struct TableDescriptor {

@@ -113,7 +113,8 @@ TableLoad load_table_text(TableModel& model, std::string_view text, const std::s
 
 std::string table_version(const TableDescriptor& descriptor, int product_code) {
     for (const VersionOverride& row : descriptor.versions)
-        if (std::find(row.product_codes.begin(), row.product_codes.end(), product_code) != row.product_codes.end())
+        if (row.product_codes.empty() ||
+            std::find(row.product_codes.begin(), row.product_codes.end(), product_code) != row.product_codes.end())
             return std::string(row.version);
     return std::string(app::variant_for(product_code).version);
 }

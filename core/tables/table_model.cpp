@@ -109,9 +109,20 @@ bool TableModel::row_is_empty(int g, int row) const {
 }
 
 int TableModel::used_rows(int g) const {
+    if (grid(g).fixed_rows) return row_limit(g);
     int rows = 0;
     while (rows < row_limit(g) && !row_is_empty(g, rows + 1)) ++rows;
     return rows;
+}
+
+void TableModel::set_column(int g, int c, const std::string& text) {
+    for (int row = 1; row <= row_limit(g); ++row) set_cell(g, row, c, text);
+}
+
+int TableModel::first_check_column(int g) const {
+    for (int c = 0; c < column_count(g); ++c)
+        if (column(g, c).editor == EditorKind::check) return c;
+    return -1;
 }
 
 void TableModel::insert_row(int g, int row) {

@@ -81,6 +81,11 @@ public:
     int used_rows(int g) const;
     bool row_is_empty(int g, int row) const;  // key cell blank
 
+    // Every row of grid g gets text in column c (Select All, Clear All).
+    void set_column(int g, int c, const std::string& text);
+    // The first check-box column of grid g, or -1.
+    int first_check_column(int g) const;
+
     // Insert_Row: rows row ... R - 1 move down, row R's content is lost, the
     // new row takes the empty values.
     void insert_row(int g, int row);

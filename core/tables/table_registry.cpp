@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "tables/can_frame_tables.h"
+#include "tables/canopen_tables.h"
+#include "tables/devicenet_tables.h"
 #include "tables/modbus_master_table.h"
 #include "tables/table_check.h"
 #include "tables/table_file.h"
@@ -10,9 +13,21 @@ namespace braidor::tables {
 namespace {
 
 constexpr int kModbusMasterCodes[] = {4, 18, 25, 30, 1018};
+constexpr int kCanCodes[] = {0, 15, 27, 34};
+constexpr int kCanopenCodes[] = {8, 24, 33};
+constexpr int kCanopenMasterCodes[] = {8, 33};
+constexpr int kDeviceNetMasterCodes[] = {1};
 
 const TableEntry kTables[] = {
     {&modbus_master_table(), app::ProjectFile::ModbusMSetAccess, kModbusMasterCodes, app::Step::ModMSetAccess},
+    {&can_receive_table(), app::ProjectFile::CanRecFrames, kCanCodes, app::Step::CanRecFrame},
+    {&can_send_table(), app::ProjectFile::CanSendFrames, kCanCodes, app::Step::CanSendFrame},
+    {&pdo_table(), app::ProjectFile::PdoCanopen, kCanopenCodes, app::Step::PdoCanopen},
+    {&sdo_client_table(), app::ProjectFile::SdoClientCanopen, kCanopenCodes, app::Step::SdoClientCanopen},
+    {&sdo_server_table(), app::ProjectFile::SdoServerCanopen, kCanopenCodes, app::Step::SdoServerCanopen},
+    {&node_guard_table(), app::ProjectFile::NodeGuard, kCanopenMasterCodes, app::Step::NodeGuardCanopen},
+    {&restart_table(), app::ProjectFile::ReStartCanopen, kCanopenMasterCodes, app::Step::ReStartDevicesCanopen},
+    {&devicenet_network_table(), app::ProjectFile::DNetMNet, kDeviceNetMasterCodes, app::Step::DNetNet},
 };
 
 }  // namespace
