@@ -19,6 +19,8 @@
 #include "app/open_conf_dialog.h"
 #include "app/session.h"
 #include "descriptors/profinet_file_name_dialog.h"
+#include "tables/can_info_window.h"
+#include "tables/devicenet_offset_window.h"
 #include "tables/table_file.h"
 #include "tables/table_registry.h"
 #include "tables/table_window.h"
@@ -79,6 +81,47 @@ std::unique_ptr<QWidget> make_set_access(Session& session) {
     return std::make_unique<braidor::ui::TableWindow>(session, *table, braidor::ui::program_row_clipboard());
 }
 
+// Writes sample project files into Plant1 (kept when Plant1 already exists
+// under --home with that file).
+void write_samples(Session& session, std::initializer_list<std::pair<braidor::app::ProjectFile, const char*>> files) {
+    if (!session.create_configuration("Plant1")) session.activate("Plant1");
+    for (const auto& [file, text] : files) {
+        const auto path = session.files().path(file);
+        if (path && !std::filesystem::exists(*path)) braidor::test::write_file(*path, text);
+    }
+}
+
+const char* const kSamplePdo =
+    "<EtherNetIP_to_SDO_CANopen><Receive_PDO>"
+    "<row COB-ID=\"0x181\" ADD_ID=\"N\" Dimension=\"2\" Address_B1=\"0\" Address_B2=\"1\" Address_B3=\"\" "
+    "Address_B4=\"\" Address_B5=\"\" Address_B6=\"\" Address_B7=\"\" Address_B8=\"\" TimeOut=\"1000\" Mnemonic=\"Drive state\"/>"
+    "<row COB-ID=\"0x281\" ADD_ID=\"Y\" Dimension=\"4\" Address_B1=\"2\" Address_B2=\"3\" Address_B3=\"4\" "
+    "Address_B4=\"5\" Address_B5=\"\" Address_B6=\"\" Address_B7=\"\" Address_B8=\"\" TimeOut=\"0\" Mnemonic=\"Speed\"/>"
+    "</Receive_PDO><Transmit_PDO/></EtherNetIP_to_SDO_CANopen>";
+const char* const kSampleCanFrames =
+    "<PROFINET_to_Receive_CAN><Receive_Frames>"
+    "<row Cob_Id=\"0x181\" Type=\"2.0A (11 bits)\" Dimension=\"2\" TimeOut=\"100\" Mnemonic=\"Level\"/>"
+    "<row Cob_Id=\"0x18FF0001\" Type=\"2.0B (29 bits)\" Dimension=\"8\" TimeOut=\"0\" Mnemonic=\"Engine\"/>"
+    "</Receive_Frames></PROFINET_to_Receive_CAN>";
+const char* const kSampleCanInfo =
+    "<Receive_Frames_Info><row B1=\"0\" B2=\"1\" B3=\"65535\" B4=\"65535\" B5=\"65535\" B6=\"65535\" B7=\"65535\" B8=\"65535\"/>"
+    "</Receive_Frames_Info>";
+const char* const kSampleDeviceNet =
+    "<DNET_Net><row ID=\"3\" NB_IN=\"4\" NB_OUT=\"2\" Reset_DeviceNet=\"N\" Reset_PROFINET=\"N\" Mnemonic=\"Valve island\"/>"
+    "<row ID=\"12\" NB_IN=\"0\" NB_OUT=\"8\" Reset_DeviceNet=\"Y\" Reset_PROFINET=\"N\" Mnemonic=\"Drive\"/></DNET_Net>";
+const char* const kSampleOffsets =
+    "<Define_Offset><Nodo_DNET><ByteIN><row Offset=\"0\" Mnemonic=\"Status\"/><row Offset=\"1\" Mnemonic=\"\"/>"
+    "<row Offset=\"None\" Mnemonic=\"\"/><row Offset=\"2\" Mnemonic=\"Pressure\"/></ByteIN><ByteOUT/></Nodo_DNET></Define_Offset>";
+
+// The grid window of the table that step opens, after the sample files.
+std::unique_ptr<QWidget> make_table_window(Session& session, braidor::app::Step step,
+                                           std::initializer_list<std::pair<braidor::app::ProjectFile, const char*>> files) {
+    const braidor::tables::TableEntry* table = braidor::tables::table_for_step(session.product_code(), step);
+    if (!table) return nullptr;
+    write_samples(session, files);
+    return std::make_unique<braidor::ui::TableWindow>(session, *table, braidor::ui::program_row_clipboard());
+}
+
 void show_second_page(QWidget& widget) { widget.findChild<QTabWidget*>("PageControl1")->setCurrentIndex(1); }
 
 template <typename Window>
@@ -102,6 +145,32 @@ const std::vector<RenderedWindow>& windows() {
         {"update-options", make_with_session<braidor::ui::TFBootTCP>, show_update_options_page},
         {"set-access", make_set_access, {}},
         {"set-access-write", make_set_access, show_second_page},
+        {"pdo",
+         [](Session& s) {
+             return make_table_window(s, braidor::app::Step::PdoCanopen, {{braidor::app::ProjectFile::PdoCanopen, kSamplePdo}});
+         },
+         {}},
+        {"restart", [](Session& s) { return make_table_window(s, braidor::app::Step::ReStartDevicesCanopen, {}); }, {}},
+        {"devicenet-offsets",
+         [](Session& s) {
+             write_samples(s, {{braidor::app::ProjectFile::DNetMNet, kSampleDeviceNet},
+                               {braidor::app::ProjectFile::DNetMDefOff, kSampleOffsets}});
+             return std::unique_ptr<QWidget>(new braidor::ui::DeviceNetOffsetWindow(s));
+         },
+         {}},
+        {"can-receive",
+         [](Session& s) {
+             return make_table_window(s, braidor::app::Step::CanRecFrame,
+                                      {{braidor::app::ProjectFile::CanRecFrames, kSampleCanFrames}});
+         },
+         {}},
+        {"can-receive-info",
+         [](Session& s) {
+             write_samples(s, {{braidor::app::ProjectFile::CanRecFrames, kSampleCanFrames},
+                               {braidor::app::ProjectFile::CanRecInfo, kSampleCanInfo}});
+             return std::unique_ptr<QWidget>(new braidor::ui::CanInfoWindow(s, braidor::tables::CanDirection::receive));
+         },
+         {}},
     };
     return kWindows;
 }

@@ -52,6 +52,7 @@ QTableWidget* make_grid(QWidget* parent, const char* name, int columns) {
     auto* grid = new QTableWidget(0, columns, parent);
     grid->setObjectName(name);
     grid->verticalHeader()->hide();
+    grid->verticalHeader()->setDefaultSectionSize(20);
     grid->horizontalHeader()->setStretchLastSection(true);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     return grid;

@@ -29,7 +29,11 @@ GridView::GridView(QWidget* parent) : QTableView(parent) {
     corner_->setBackgroundRole(QPalette::Button);
 }
 
-void GridView::set_corner_text(const QString& text) { corner_->setText(text); }
+void GridView::set_corner_text(const QString& text) {
+    corner_->setText(text);
+    // The row numbers stand under the title: their column is as wide as it.
+    verticalHeader()->setMinimumWidth(corner_->fontMetrics().horizontalAdvance(text) + 8);
+}
 
 void GridView::updateGeometries() {
     QTableView::updateGeometries();
