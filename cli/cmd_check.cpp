@@ -9,6 +9,7 @@
 #include "command.h"
 #include "params/parameter_checks.h"
 #include "params/parameter_file.h"
+#include "tables/detail_checks.h"
 #include "tables/table_registry.h"
 
 namespace braidor::cli {
@@ -44,6 +45,10 @@ int run_check(CliContext& ctx) {
             ctx.err << table_checked.message() << "\n";
             return kExitRefused;
         }
+    }
+    if (const Status details = tables::check_detail_files(ctx.product_code, session.files(), session.texts()); !details) {
+        ctx.err << details.message() << "\n";
+        return kExitRefused;
     }
     ctx.out << "OK\n";
     return kExitOk;
