@@ -73,10 +73,12 @@ TableWindow::TableWindow(app::Session& session, const tables::TableEntry& table,
         views_.push_back(view);
     }
 
-    Btn_InsRow_ = add_button("Btn_InsRow");
-    Btn_DelRow_ = add_button("Btn_DelRow");
-    connect(Btn_InsRow_, &QPushButton::clicked, this, &TableWindow::Btn_InsRowClick);
-    connect(Btn_DelRow_, &QPushButton::clicked, this, &TableWindow::Btn_DelRowClick);
+    if (layout.insert_row_text >= 0) {
+        Btn_InsRow_ = add_button("Btn_InsRow");
+        Btn_DelRow_ = add_button("Btn_DelRow");
+        connect(Btn_InsRow_, &QPushButton::clicked, this, &TableWindow::Btn_InsRowClick);
+        connect(Btn_DelRow_, &QPushButton::clicked, this, &TableWindow::Btn_DelRowClick);
+    }
     if (layout.copy_row_text >= 0) {
         Btn_CopyRow_ = add_button("Btn_CopyRow");
         Btn_PasteRow_ = add_button("Btn_PasteRow");
@@ -114,8 +116,10 @@ void TableWindow::Set_Lang() {
     set_label_text(L_SW_Desc_, t[layout.heading_text]);
     Btn_OK_->setText(button_caption(t[layout.ok_text]));
     Btn_Cancel_->setText(button_caption(t[layout.cancel_text]));
-    Btn_InsRow_->setText(button_caption(t[layout.insert_row_text]));
-    Btn_DelRow_->setText(button_caption(t[layout.delete_row_text]));
+    if (Btn_InsRow_) {
+        Btn_InsRow_->setText(button_caption(t[layout.insert_row_text]));
+        Btn_DelRow_->setText(button_caption(t[layout.delete_row_text]));
+    }
     if (Btn_CopyRow_) {
         Btn_CopyRow_->setText(button_caption(t[layout.copy_row_text]));
         Btn_PasteRow_->setText(button_caption(t[layout.paste_row_text]));
@@ -203,7 +207,7 @@ void TableWindow::FormShow() {
     for (GridModel* grid_model : grid_models_) grid_model->reload();
     for (GridView* view : views_) {
         view->scrollToTop();
-        view->setCurrentIndex(view->model()->index(0, model_.grid(0).key_column));
+        view->setCurrentIndex(view->model()->index(0, std::max(model_.grid(0).key_column, 0)));
     }
     const bool options = table_.descriptor->window.follows_grid_options;
     for (GridView* view : views_) {
