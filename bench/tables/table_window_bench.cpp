@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 using namespace braidor;
 
 struct Home {
-    Home(int code = 4, app::Step step = app::Step::ModMSetAccess) {
+    explicit Home(int code = 4, app::Step step = app::Step::ModMSetAccess) {
         std::random_device random;
         do path = fs::temp_directory_path() / ("braidor-window-bench-" + std::to_string(random()));
         while (!fs::create_directory(path));
@@ -81,6 +81,25 @@ void BM_FirstOpenSetAccessWindowFullTable(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FirstOpenSetAccessWindowFullTable)->Unit(benchmark::kMillisecond);
+
+// The largest of the other table windows: the Modbus TCP master table (480
+// read and 480 write rows) and the DMX default values (512 channels).
+void BM_OpenTableWindowFullTable(benchmark::State& state) {
+    const int code = static_cast<int>(state.range(0));
+    Home home(code, code == 22 ? app::Step::DmxDefault : app::Step::ModMSetAccess);
+    tables::RowClipboard clipboard;
+    ui::TableWindow window(*home.session, *home.table, clipboard);
+    const int rows = code == 22 ? 512 : 480;
+    for (auto _ : state) {
+        open_once(window);
+        state.PauseTiming();
+        if (window.model().used_rows(0) != rows) state.SkipWithError("the table was not loaded");
+        window.hide();
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OpenTableWindowFullTable)->Arg(11)->Arg(22)->Unit(benchmark::kMillisecond);
 
 // The largest tables of the CANopen and CAN variants: the SDO server
 // (500 read and 500 write rows) and the CAN receive frames (500 rows).

@@ -2,13 +2,13 @@
 
 #include "app/ui_text.h"
 #include "common/text.h"
-#include "tables/descriptor_builders.h"
+#include "tables/column_builders.h"
 #include "tables/table_model.h"
 
 namespace braidor::tables {
 namespace {
 
-using namespace build;
+using namespace columns;
 
 constexpr int kCode0[] = {0};
 constexpr int kCode15[] = {15};

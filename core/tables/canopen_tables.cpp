@@ -3,13 +3,13 @@
 #include "app/ui_text.h"
 #include "common/text.h"
 #include "tables/data_areas.h"
-#include "tables/descriptor_builders.h"
+#include "tables/column_builders.h"
 #include "tables/table_model.h"
 
 namespace braidor::tables {
 namespace {
 
-using namespace build;
+using namespace columns;
 
 constexpr int kCode33[] = {33};
 constexpr VersionOverride kVersions[] = {{kCode33, "1.001"}, {{}, "1.512"}};
@@ -86,7 +86,7 @@ constexpr ColumnDescriptor kTransmitPdoColumns[] = {
     text(424, "Send_Time", integer(0, kTimeMax, 449)),
     check_box(425, "On_Change", std::nullopt),
     check_box(2003, "EnableSync", "N"),
-    optional_text(2004, "NumSync"),
+    optional_text(2004, "NumSync", ""),
     text(426, "Mnemonic"),
 };
 constexpr CheckStep kTransmitPdoChecks[] = {
@@ -217,10 +217,10 @@ constexpr GridDescriptor kServerGrids[] = {
 // --- Node guarding and restart ----------------------------------------------
 
 constexpr ColumnDescriptor kNodeGuardColumns[] = {
-    optional_text(1707, "NodeID", integer(1, 127, 1712)),
-    optional_text(1708, "GuardTime", integer(1, 65535, 1713)),
-    optional_text(1709, "LifeTimeFactor", integer(1, 255, 1714)),
-    optional_text(1710, "Mnemonic"),
+    optional_text(1707, "NodeID", "", integer(1, 127, 1712)),
+    optional_text(1708, "GuardTime", "", integer(1, 65535, 1713)),
+    optional_text(1709, "LifeTimeFactor", "", integer(1, 255, 1714)),
+    optional_text(1710, "Mnemonic", ""),
 };
 constexpr GridDescriptor kNodeGuardGrids[] = {
     {"node-guard", {}, "ACG_NodeGuard", -1, 32, 0, -1, 1711, 1715, kNodeGuardColumns, {}, 1706},
@@ -228,10 +228,10 @@ constexpr GridDescriptor kNodeGuardGrids[] = {
 
 constexpr ColumnDescriptor kRestartColumns[] = {
     check_box(1607, "Enable_ReStart", "N", "N"),
-    optional_text(1608, "Mnemonic"),
+    optional_text(1608, "Mnemonic", ""),
 };
 constexpr GridDescriptor kRestartGrids[] = {
-    {"restart", {}, "ACG_ReStart", -1, kCanopenNodeIds, 0, -1, -1, -1, kRestartColumns, {}, 1606, true},
+    {"restart", {}, "ACG_ReStart", -1, kCanopenNodeIds, -1, -1, -1, -1, kRestartColumns, {}, 1606},
 };
 
 template <int width>

@@ -1,11 +1,11 @@
 #include "tables/devicenet_tables.h"
 
-#include "tables/descriptor_builders.h"
+#include "tables/column_builders.h"
 
 namespace braidor::tables {
 namespace {
 
-using namespace build;
+using namespace columns;
 
 constexpr VersionOverride kVersions[] = {{{}, "1.103"}};
 

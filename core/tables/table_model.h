@@ -53,7 +53,8 @@ public:
 
     int grid_count() const { return static_cast<int>(grids_.size()); }
     const GridDescriptor& grid(int g) const;
-    int row_limit(int g) const { return grid(g).row_limit; }
+    // R: the grid's fixed row count, or the limit it takes its count from.
+    int row_limit(int g) const;
     int column_count(int g) const { return static_cast<int>(grid(g).columns.size()); }
     const ColumnDescriptor& column(int g, int c) const { return grid(g).columns[static_cast<std::size_t>(c)]; }
     // The grid whose name is name, or -1.

@@ -114,12 +114,63 @@ const char* const kSampleOffsets =
     "<row Offset=\"None\" Mnemonic=\"\"/><row Offset=\"2\" Mnemonic=\"Pressure\"/></ByteIN><ByteOUT/></Nodo_DNET></Define_Offset>";
 
 // The grid window of the table that step opens, after the sample files.
-std::unique_ptr<QWidget> make_table_window(Session& session, braidor::app::Step step,
+std::unique_ptr<QWidget> make_sample_window(Session& session, braidor::app::Step step,
                                            std::initializer_list<std::pair<braidor::app::ProjectFile, const char*>> files) {
     const braidor::tables::TableEntry* table = braidor::tables::table_for_step(session.product_code(), step);
     if (!table) return nullptr;
     write_samples(session, files);
     return std::make_unique<braidor::ui::TableWindow>(session, *table, braidor::ui::program_row_clipboard());
+}
+
+// Any other table window of the product code, its file holding the sample
+// rows of its first grid.
+std::unique_ptr<QWidget> make_table_window(Session& session, braidor::app::Step step,
+                                           const std::vector<std::vector<std::pair<const char*, const char*>>>& rows) {
+    namespace tables = braidor::tables;
+    const tables::TableEntry* table = tables::table_for_step(session.product_code(), step);
+    if (!table || !session.create_configuration("Plant1")) return nullptr;
+    tables::TableModel model = tables::make_table_model(*table, session.product_code(), session.files());
+    for (std::size_t r = 0; r < rows.size(); ++r)
+        for (const auto& [attribute, value] : rows[r])
+            model.set_cell(0, static_cast<int>(r) + 1, model.column_index(0, attribute), value);
+    tables::save_table(model, *session.files().path(table->file));
+    return std::make_unique<braidor::ui::TableWindow>(session, *table, braidor::ui::program_row_clipboard());
+}
+
+std::unique_ptr<QWidget> make_tcp_access(Session& session) {
+    return make_table_window(session, braidor::app::Step::ModMSetAccess,
+                             {{{"IP_Address", "192.168.1.20"}, {"Port", "502"}, {"Slave_ID", "1"},
+                               {"Type", "Holding Register"}, {"Address", "0"}, {"NPoint", "10"}, {"PollTime", "1000"},
+                               {"MaxError", "3"}, {"Position", "0"}, {"Swap", "N"}, {"Swap_Word", "N"},
+                               {"Mnemonic", "Boiler"}},
+                              {{"IP_Address", "192.168.1.21"}, {"Port", "502"}, {"Slave_ID", "255"},
+                               {"Type", "Coil Status"}, {"Address", "16"}, {"NPoint", "12"}, {"PollTime", "500"},
+                               {"MaxError", "3"}, {"Position", "20"}, {"Bit", "0"}, {"Swap", "N"}, {"Swap_Word", "N"},
+                               {"Mnemonic", "Pumps"}}});
+}
+
+std::unique_ptr<QWidget> make_j1939_receive(Session& session) {
+    return make_table_window(session, braidor::app::Step::J1939RecFrame,
+                             {{{"DP", "0"}, {"PGN", "61444"}, {"SA", "0"}, {"TP", "N"}, {"Delete", "N"},
+                               {"OnRequest", "N"}, {"OnReq_Time", "1000"}, {"Mnemonic", "Engine speed"}},
+                              {{"DP", "0"}, {"PGN", "65226"}, {"SA", "0"}, {"TP", "Y"}, {"TP_Start", "0"},
+                               {"TP_NByte", "40"}, {"Delete", "Y"}, {"OnRequest", "Y"}, {"OnReq_Time", "5000"},
+                               {"Mnemonic", "Active faults"}}});
+}
+
+std::unique_ptr<QWidget> make_nmea_transmit(Session& session) {
+    return make_table_window(session, braidor::app::Step::NmeaSendFrame,
+                             {{{"Priority", "2"}, {"PGN", "130306"}, {"SA", "4"}, {"FP", "Y"}, {"TP_NByte", "10"},
+                               {"On_Request", "N"}, {"On_Data_Change", "Y"}, {"On_Timer", "N"}, {"Mnemonic", "Wind"}},
+                              {{"Priority", "3"}, {"PGN", "127250"}, {"SA", "4"}, {"FP", "N"}, {"TP_NByte", "8"},
+                               {"On_Request", "Y"}, {"On_Data_Change", "N"}, {"On_Timer", "Y"}, {"SendTimer", "100"},
+                               {"Mnemonic", "Heading"}}});
+}
+
+std::unique_ptr<QWidget> make_dmx_default_values(Session& session) {
+    return make_table_window(session, braidor::app::Step::DmxDefault,
+                             {{{"Default_Value", "255"}, {"Mnemonic", "Dimmer 1"}},
+                              {{"Default_Value", "128"}, {"Mnemonic", "Dimmer 2"}}});
 }
 
 void show_second_page(QWidget& widget) { widget.findChild<QTabWidget*>("PageControl1")->setCurrentIndex(1); }
@@ -147,10 +198,10 @@ const std::vector<RenderedWindow>& windows() {
         {"set-access-write", make_set_access, show_second_page},
         {"pdo",
          [](Session& s) {
-             return make_table_window(s, braidor::app::Step::PdoCanopen, {{braidor::app::ProjectFile::PdoCanopen, kSamplePdo}});
+             return make_sample_window(s, braidor::app::Step::PdoCanopen, {{braidor::app::ProjectFile::PdoCanopen, kSamplePdo}});
          },
          {}},
-        {"restart", [](Session& s) { return make_table_window(s, braidor::app::Step::ReStartDevicesCanopen, {}); }, {}},
+        {"restart", [](Session& s) { return make_sample_window(s, braidor::app::Step::ReStartDevicesCanopen, {}); }, {}},
         {"devicenet-offsets",
          [](Session& s) {
              write_samples(s, {{braidor::app::ProjectFile::DNetMNet, kSampleDeviceNet},
@@ -160,7 +211,7 @@ const std::vector<RenderedWindow>& windows() {
          {}},
         {"can-receive",
          [](Session& s) {
-             return make_table_window(s, braidor::app::Step::CanRecFrame,
+             return make_sample_window(s, braidor::app::Step::CanRecFrame,
                                       {{braidor::app::ProjectFile::CanRecFrames, kSampleCanFrames}});
          },
          {}},
@@ -171,6 +222,10 @@ const std::vector<RenderedWindow>& windows() {
              return std::unique_ptr<QWidget>(new braidor::ui::CanInfoWindow(s, braidor::tables::CanDirection::receive));
          },
          {}},
+        {"modbus-tcp-access", make_tcp_access, {}},
+        {"j1939-receive", make_j1939_receive, {}},
+        {"nmea-transmit", make_nmea_transmit, {}},
+        {"dmx-default-values", make_dmx_default_values, {}},
     };
     return kWindows;
 }

@@ -1,5 +1,7 @@
 #include "tables/grid_view.h"
 
+#include <algorithm>
+
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -31,8 +33,9 @@ GridView::GridView(QWidget* parent) : QTableView(parent) {
 
 void GridView::set_corner_text(const QString& text) {
     corner_->setText(text);
-    // The row numbers stand under the title: their column is as wide as it.
-    verticalHeader()->setMinimumWidth(corner_->fontMetrics().horizontalAdvance(text) + 8);
+    // The row numbers are as wide as their title ("Channel").
+    verticalHeader()->setMinimumWidth(std::max(34, fontMetrics().horizontalAdvance(text) + 10));
+    updateGeometries();
 }
 
 void GridView::updateGeometries() {

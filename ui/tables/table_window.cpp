@@ -219,7 +219,7 @@ void TableWindow::FormShow() {
     for (int g = 0; g < model_.grid_count(); ++g) {
         GridView* view = views_[static_cast<std::size_t>(g)];
         view->scrollToTop();
-        view->setCurrentIndex(view->model()->index(0, model_.grid(g).key_column));
+        view->setCurrentIndex(view->model()->index(0, std::max(model_.grid(g).key_column, 0)));
     }
     const bool options = table_.descriptor->window.follows_grid_options;
     for (GridView* view : views_) {
