@@ -12,6 +12,7 @@
 #include "mbus/network_check.h"
 #include "params/parameter_checks.h"
 #include "params/parameter_file.h"
+#include "tables/detail_checks.h"
 #include "tables/table_registry.h"
 
 namespace braidor::cli {
@@ -56,6 +57,10 @@ int run_check(CliContext& ctx) {
             return kExitRefused;
         }
         if (!checked_network.warning.empty()) ctx.err << checked_network.warning << "\n";
+    }
+    if (const Status details = tables::check_detail_files(ctx.product_code, session.files(), session.texts()); !details) {
+        ctx.err << details.message() << "\n";
+        return kExitRefused;
     }
     ctx.out << "OK\n";
     return kExitOk;

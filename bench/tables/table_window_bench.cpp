@@ -23,19 +23,19 @@ namespace fs = std::filesystem;
 using namespace braidor;
 
 struct Home {
-    Home() {
+    explicit Home(int code = 4, app::Step step = app::Step::ModMSetAccess) {
         std::random_device random;
         do path = fs::temp_directory_path() / ("braidor-window-bench-" + std::to_string(random()));
         while (!fs::create_directory(path));
-        session = std::make_unique<app::Session>(4, path);
+        session = std::make_unique<app::Session>(code, path);
         session->create_configuration("Plant1");
-        table = tables::table_for_step(4, app::Step::ModMSetAccess);
-        tables::TableModel model = tables::make_table_model(*table, 4, session->files());
+        table = tables::table_for_step(code, step);
+        tables::TableModel model = tables::make_table_model(*table, code, session->files());
         for (int grid = 0; grid < model.grid_count(); ++grid)
             for (int row = 1; row <= model.row_limit(grid); ++row)
                 for (int c = 0; c < model.column_count(grid); ++c)
                     model.set_cell(grid, row, c, model.column(grid, c).editor == tables::EditorKind::check ? "N" : std::to_string(row));
-        tables::save_table(model, *session->files().path(app::ProjectFile::ModbusMSetAccess));
+        tables::save_table(model, *session->files().path(table->file));
     }
     ~Home() {
         session.reset();
@@ -81,6 +81,43 @@ void BM_FirstOpenSetAccessWindowFullTable(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FirstOpenSetAccessWindowFullTable)->Unit(benchmark::kMillisecond);
+
+// The largest of the other table windows: the Modbus TCP master table (480
+// read and 480 write rows) and the DMX default values (512 channels).
+void BM_OpenTableWindowFullTable(benchmark::State& state) {
+    const int code = static_cast<int>(state.range(0));
+    Home home(code, code == 22 ? app::Step::DmxDefault : app::Step::ModMSetAccess);
+    tables::RowClipboard clipboard;
+    ui::TableWindow window(*home.session, *home.table, clipboard);
+    const int rows = code == 22 ? 512 : 480;
+    for (auto _ : state) {
+        open_once(window);
+        state.PauseTiming();
+        if (window.model().used_rows(0) != rows) state.SkipWithError("the table was not loaded");
+        window.hide();
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OpenTableWindowFullTable)->Arg(11)->Arg(22)->Unit(benchmark::kMillisecond);
+
+// The largest tables of the CANopen and CAN variants: the SDO server
+// (500 read and 500 write rows) and the CAN receive frames (500 rows).
+void BM_OpenFullTableWindow(benchmark::State& state, int code, app::Step step) {
+    Home home(code, step);
+    tables::RowClipboard clipboard;
+    ui::TableWindow window(*home.session, *home.table, clipboard);
+    for (auto _ : state) {
+        open_once(window);
+        state.PauseTiming();
+        if (window.model().used_rows(0) != window.model().row_limit(0)) state.SkipWithError("the table was not loaded");
+        window.hide();
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK_CAPTURE(BM_OpenFullTableWindow, sdo_server, 8, app::Step::SdoServerCanopen)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_OpenFullTableWindow, can_receive, 0, app::Step::CanRecFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -3,25 +3,41 @@
 #include <algorithm>
 #include <string>
 
-#include <pugixml.hpp>
-
 #include "common/text.h"
-#include "common/xml_file.h"
+#include "tables/pgn_frame_tables.h"
+#include "tables/table_file.h"
+#include "tables/table_model.h"
 
 namespace braidor::descriptors {
 namespace {
 
 constexpr std::int64_t kBound = std::int64_t{1} << 32;
 
-bool ticked(pugi::xml_node row, const char* attribute) {
-    return to_upper_ascii(trim_view(row.attribute(attribute).as_string())) == "Y";
+struct TableOf {
+    const tables::TableDescriptor& descriptor;
+    int product_code;  // every column of these tables is used by each of their product codes
+};
+
+TableOf table_of(FrameTable table) {
+    switch (table) {
+    case FrameTable::j1939_receive: return {tables::j1939_receive_table(), 6};
+    case FrameTable::j1939_send: return {tables::j1939_transmit_table(), 6};
+    case FrameTable::nmea_receive: return {tables::nmea_receive_table(), 7};
+    case FrameTable::nmea_send: break;
+    }
+    return {tables::nmea_transmit_table(), 7};
+}
+
+bool ticked(const tables::TableModel& model, int row, std::string_view attribute) {
+    const int c = model.column_index(0, attribute);
+    return c >= 0 && to_upper_ascii(trim_view(model.cell(0, row, c))) == "Y";
 }
 
 // A row that carries a single frame (no transport protocol, no fast packet).
-bool single_frame(FrameTable table, pugi::xml_node row) {
+bool single_frame(FrameTable table, const tables::TableModel& model, int row) {
     switch (table) {
-    case FrameTable::j1939_receive: return !ticked(row, "TP");
-    case FrameTable::nmea_receive: return !ticked(row, "TP") && !ticked(row, "FP");
+    case FrameTable::j1939_receive: return !ticked(model, row, "TP");
+    case FrameTable::nmea_receive: return !ticked(model, row, "TP") && !ticked(model, row, "FP");
     case FrameTable::j1939_send: return true;
     case FrameTable::nmea_send: return false;
     }
@@ -31,27 +47,30 @@ bool single_frame(FrameTable table, pugi::xml_node row) {
 }  // namespace
 
 Result<std::int64_t> frame_table_bytes(FrameTable table, const std::filesystem::path& file) {
-    pugi::xml_document doc;
-    const XmlLoad loaded = load_xml_file(file, doc);
-    if (loaded.state == XmlLoadState::missing) return std::int64_t{0};
-    if (loaded.state == XmlLoadState::malformed) return Failure{-1, loaded.message};
+    const TableOf of = table_of(table);
+    tables::TableContext context;
+    context.product_code = of.product_code;
+    tables::TableModel model(of.descriptor, std::move(context));
+    const tables::TableLoad load = tables::load_table(model, file);
+    if (load.state == tables::TableFileState::absent) return std::int64_t{0};
+    if (load.save_needs_confirmation()) return Failure{-1, load.message()};
+    // Every row element counts, also those after a row without its key: the
+    // module is as long as the file's rows.
+    const int rows = load.rows_read.empty() ? 0 : load.rows_read.front();
+    const int count_column = model.column_index(0, "TP_NByte");
     std::int64_t sum = 0;
-    int number = 0;
-    for (pugi::xml_node row : document_root(doc).children()) {
-        if (row.type() != pugi::node_element) continue;
-        ++number;
-        const pugi::xml_attribute count = row.attribute("TP_NByte");
-        const auto bytes = parse_decimal(trim_view(count.as_string()));
+    for (int row = 1; row <= rows; ++row) {
+        const std::string& count = model.cell(0, row, count_column);
+        const auto bytes = parse_decimal(trim_view(count));
         if (bytes) {
             // Bounded so that no file can overflow the sum; the writer refuses
             // lengths beyond what the device takes anyway.
             sum += std::clamp<std::int64_t>(*bytes, -kBound, kBound);
-        } else if (single_frame(table, row)) {
+        } else if (single_frame(table, model, row)) {
             sum += 8;
         } else {
-            return Failure{-1, file.filename().string() + ", row " + std::to_string(number) +
-                                   ": the number of bytes \"" + count.as_string() +
-                                   "\" is not a whole number"};
+            return Failure{-1, file.filename().string() + ", row " + std::to_string(row) +
+                                   ": the number of bytes \"" + count + "\" is not a whole number"};
         }
     }
     return sum;

@@ -5,6 +5,7 @@
 #include "app/ui_text.h"
 #include "common/text.h"
 #include "params/parameter_document.h"
+#include "tables/modbus_request_rules.h"
 #include "tables/table_model.h"
 
 namespace braidor::tables {
@@ -28,57 +29,13 @@ constexpr sv kFormats[] = {"Byte",          "Int 1 byte",          "Int 2 bytes"
 
 constexpr std::int64_t kPollMax = 100000000;
 
-// What differs between the read and the write page in the rules that span
-// columns.
-struct Page {
-    bool write;
-    std::int64_t bit_points;       // NPoint limit of bit types
-    std::int64_t register_points;  // NPoint limit of register types
-    int npoint_message;
-    int start_bit_message;
-    int last_byte_message;
-    sv area;
-};
-constexpr Page kReadPage{false, 2000, 125, 280, 284, 285, kReadAreaLimit};
-constexpr Page kWritePage{true, 1968, 123, 289, 293, 294, kWriteAreaLimit};
+constexpr ModbusPage kReadPage{false, 2000, 125, 280, 284, 285, kReadAreaLimit};
+constexpr ModbusPage kWritePage{true, 1968, 123, 289, 293, 294, kWriteAreaLimit};
 
-bool is_bit_type(const Page& page, const std::string& type) {
-    const std::string upper = to_upper_ascii(trim_view(type));
-    return upper == "COIL STATUS" || (!page.write && upper == "INPUT STATUS");
-}
-
-std::optional<std::int64_t> integer_cell(const RowView& row, sv attribute) {
-    return parse_integer(trim_view(row.cell(attribute)));
-}
-
-std::optional<Failure> npoint_rule(const Page& page, const RowView& row, const app::UiTextTable& texts) {
-    const std::int64_t limit = is_bit_type(page, row.cell("Type")) ? page.bit_points : page.register_points;
-    const auto points = integer_cell(row, "NPoint");
-    if (points && *points >= 1 && *points <= limit) return std::nullopt;
-    return Failure{page.npoint_message, texts[page.npoint_message] + std::to_string(limit)};
-}
-
-// The last byte of the data area that the row fills or reads.
-std::optional<Failure> last_byte_rule(const Page& page, const RowView& row, const app::UiTextTable& texts) {
-    const std::int64_t position = integer_cell(row, "Position").value_or(0);
-    const std::int64_t points = integer_cell(row, "NPoint").value_or(0);
-    std::int64_t last = 0;
-    if (is_bit_type(page, row.cell("Type"))) {
-        if (trim_view(row.cell("Bit")).empty())
-            return Failure{page.start_bit_message, texts[page.start_bit_message]};
-        const std::int64_t bit = integer_cell(row, "Bit").value_or(0);
-        last = position + (points + bit - 1) / 8;
-    } else {
-        last = position + 2 * points - 1;
-    }
-    if (last < row.limit(page.area)) return std::nullopt;
-    return Failure{page.last_byte_message, texts[page.last_byte_message]};
-}
-
-std::optional<Failure> read_npoint(const RowView& row, const app::UiTextTable& t) { return npoint_rule(kReadPage, row, t); }
-std::optional<Failure> write_npoint(const RowView& row, const app::UiTextTable& t) { return npoint_rule(kWritePage, row, t); }
-std::optional<Failure> read_last_byte(const RowView& row, const app::UiTextTable& t) { return last_byte_rule(kReadPage, row, t); }
-std::optional<Failure> write_last_byte(const RowView& row, const app::UiTextTable& t) { return last_byte_rule(kWritePage, row, t); }
+std::optional<Failure> read_npoint(const RowView& row, const app::UiTextTable& t) { return modbus_npoint_rule(kReadPage, row, t); }
+std::optional<Failure> write_npoint(const RowView& row, const app::UiTextTable& t) { return modbus_npoint_rule(kWritePage, row, t); }
+std::optional<Failure> read_last_byte(const RowView& row, const app::UiTextTable& t) { return modbus_last_byte_rule(kReadPage, row, t); }
+std::optional<Failure> write_last_byte(const RowView& row, const app::UiTextTable& t) { return modbus_last_byte_rule(kWritePage, row, t); }
 
 constexpr ColumnCheck integer(std::int64_t min, std::int64_t max, int message) {
     return {CheckKind::integer, message, Bound::fixed(min), Bound::fixed(max)};
@@ -165,18 +122,11 @@ constexpr CheckStep kWriteChecks[] = {
 };
 
 constexpr GridDescriptor kGrids[] = {
-    {"modbus-read", "Modbus_Read", "ACG_Modbus_Read", 253, 512, 1, 0, 276, 295, kReadColumns, kReadChecks, 255},
-    {"modbus-write", "Modbus_Write", "ACG_Modbus_Write", 254, 512, 1, 0, 276, 295, kWriteColumns, kWriteChecks, 265},
+    {"modbus-read", "Modbus_Read", "ACG_Modbus_Read", 253, 512, 1, 0, 276, 295, kReadColumns, kReadChecks, 255, {}, {}},
+    {"modbus-write", "Modbus_Write", "ACG_Modbus_Write", 254, 512, 1, 0, 276, 295, kWriteColumns, kWriteChecks, 265, {}, {}},
 };
 
 bool is_snmp_code(int code) { return std::find(std::begin(kSnmpCodes), std::end(kSnmpCodes), code) != std::end(kSnmpCodes); }
-
-// A whole number from the parameter file, or fallback.
-std::int64_t parameter_number(const params::ParameterDocument& doc, const char* key, std::int64_t fallback) {
-    const auto text = doc.text(key);
-    if (!text) return fallback;
-    return parse_integer(trim_view(*text)).value_or(fallback);
-}
 
 void prepare(TableContext& context, const std::string& parameter_file) {
     params::ParameterDocument doc;
@@ -211,6 +161,7 @@ const TableDescriptor kTable{
     prepare,
     client_width,
     WindowLayout{"TFSetAccess", 247, 248, 249, 250, 251, 252, 1825, 1826, true, 337},
+    nullptr,
 };
 
 }  // namespace

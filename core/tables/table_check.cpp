@@ -22,7 +22,11 @@ std::optional<Failure> check_cell(const TableModel& model, int grid, int column,
         const auto number = parse_integer(value);
         const std::int64_t max = model.context().bound(check.max);
         passes = number && *number >= model.context().bound(check.min) && *number <= max;
-        if (check.message_ends_with_max) detail += std::to_string(max);
+        if (check.message_ends_with_max) {
+            // Some texts end without the blank before the number.
+            if (!detail.empty() && detail.back() != ' ') detail += ' ';
+            detail += std::to_string(max);
+        }
         break;
     }
     case CheckKind::not_blank:
@@ -71,6 +75,9 @@ std::optional<RowFailure> check_rows(const TableModel& model, int grid, int firs
 }
 
 std::string row_failure_message(const TableModel& model, const RowFailure& failure, const app::UiTextTable& texts) {
+    const auto& whole_table = model.grid(failure.grid).table_messages;
+    if (std::find(whole_table.begin(), whole_table.end(), failure.detail.text_id) != whole_table.end())
+        return failure.detail.message;
     return texts[model.grid(failure.grid).error_prefix] + std::to_string(failure.row) + failure.detail.message;
 }
 

@@ -146,8 +146,8 @@ Result<int> import_csv(TableModel& model, int grid, std::string_view bytes, Impo
         columns.push_back(found);
     }
     const int key = model.grid(grid).key_column;
-    const std::string key_title = column_title(model.column(grid, key), texts);
-    if (std::find(columns.begin(), columns.end(), key) == columns.end())
+    const std::string key_title = key < 0 ? std::string() : column_title(model.column(grid, key), texts);
+    if (key >= 0 && std::find(columns.begin(), columns.end(), key) == columns.end())
         return Failure{-1, "The file has no \"" + key_title + "\" column"};
 
     // The rows, each from the values of an empty row, optional columns at
@@ -171,7 +171,7 @@ Result<int> import_csv(TableModel& model, int grid, std::string_view bytes, Impo
                                                      ? check_box_value(record.fields[f])
                                                      : record.fields[f];
         }
-        if (trim_view(cells[static_cast<std::size_t>(key)]).empty())
+        if (key >= 0 && trim_view(cells[static_cast<std::size_t>(key)]).empty())
             return refused(record.line, "the " + key_title + " is empty");
         rows.push_back(std::move(cells));
         lines.push_back(record.line);

@@ -89,20 +89,38 @@ struct GridDescriptor {
     std::string_view control;    // the grid's control name ("ACG_Modbus_Read")
     int tab_text = -1;           // UI text of its tab page (two-grid windows)
     int row_limit = 0;           // R
-    int key_column = 0;          // index into columns
+    int key_column = 0;          // index into columns; -1: every row is in the table
     int enable_column = -1;      // only rows with "Y" here are checked; -1: every row
     int error_prefix = -1;       // UI text: "Error row "
     int delete_question = -1;    // UI text: "Are you sure to delete the Row number "
     std::span<const ColumnDescriptor> columns;  // columns 1 ... last (not the row-number column)
     std::span<const CheckStep> check_order;     // empty: every column in order
     int row_number_text = -1;    // UI text of the row-number column's title ("N")
+    // The grid has as many rows as this limit of the table (at most
+    // row_limit); empty: always row_limit rows.
+    std::string_view rows_from_limit;
+    // Messages about the whole table (a byte budget), shown without the row
+    // prefix.
+    std::span<const int> table_messages;
 };
 
-// A version comment that differs from the variant's version.
+// A version comment that differs from the variant's version; the first row
+// that names the product code holds.
 struct VersionOverride {
-    std::span<const int> product_codes;
+    std::span<const int> product_codes;  // empty: every product code
     std::string_view version;
 };
+
+// Reads an attribute of the row element being loaded: nothing when the
+// element lacks it.
+class LoadedRow {
+public:
+    virtual ~LoadedRow() = default;
+    virtual std::optional<std::string> attribute(std::string_view name) const = 0;
+};
+// Adjusts one loaded row (earlier attribute names, defaults for empty
+// attributes); grid and row as in the model.
+using LoadRowFn = void (*)(TableModel& model, int grid, int row, const LoadedRow& element);
 
 // The limits and flags of one showing, read by the table's own code.
 struct TableContext;
@@ -114,7 +132,7 @@ struct WindowLayout {
     int heading_text = -1;
     int ok_text = -1;
     int cancel_text = -1;
-    int delete_row_text = -1;
+    int delete_row_text = -1;  // -1 with insert_row_text: no Insert/Delete Row buttons
     int insert_row_text = -1;
     int copy_row_text = -1;    // -1: no Copy Row / Paste Row buttons
     int paste_row_text = -1;
@@ -123,6 +141,10 @@ struct WindowLayout {
     // The grids follow the user's options enable_jump_field_tables (Enter
     // moves to the next column) and Double_Click_Auto_Size.
     bool follows_grid_options = false;
+    // Select All and Clear All buttons that tick or clear every check box of
+    // the first check-box column; -1: none.
+    int select_all_text = -1;
+    int clear_all_text = -1;
 };
 
 struct TableDescriptor {
@@ -135,6 +157,7 @@ struct TableDescriptor {
     // Client width for a product code and the table's flags.
     int (*client_width)(const TableContext& context) = nullptr;
     WindowLayout window;
+    LoadRowFn adjust_loaded_row = nullptr;  // may be empty
 };
 
 // The title of a column in the current language.

@@ -15,17 +15,31 @@ namespace {
 
 std::string name_of(std::string_view text) { return std::string(text); }
 
+class ElementRow : public LoadedRow {
+public:
+    explicit ElementRow(pugi::xml_node element) : element_(element) {}
+    std::optional<std::string> attribute(std::string_view name) const override {
+        const pugi::xml_attribute found = element_.attribute(std::string(name).c_str());
+        if (!found) return std::nullopt;
+        return std::string(found.value());
+    }
+
+private:
+    pugi::xml_node element_;
+};
+
 void read_rows(TableModel& model, int g, pugi::xml_node holder, const std::string& file, TableLoad& load) {
     const GridDescriptor& grid = model.grid(g);
+    const int row_limit = model.row_limit(g);
     const std::string row_name = name_of(model.descriptor().row_element);
     const std::string where = grid.section.empty() ? name_of(model.descriptor().root) : name_of(grid.section);
     int row = 0;
     for (pugi::xml_node element = holder.first_child(); element; element = element.next_sibling()) {
         if (element.type() != pugi::node_element) continue;
         ++row;
-        if (row > grid.row_limit) {
-            load.problems.push_back(file + ": " + where + " holds more than " + std::to_string(grid.row_limit) +
-                                    " rows; the rows after row " + std::to_string(grid.row_limit) +
+        if (row > row_limit) {
+            load.problems.push_back(file + ": " + where + " holds more than " + std::to_string(row_limit) +
+                                    " rows; the rows after row " + std::to_string(row_limit) +
                                     " were not read");
             break;
         }
@@ -48,6 +62,8 @@ void read_rows(TableModel& model, int g, pugi::xml_node holder, const std::strin
                 missing.push_back(name_of(col.attribute));
             }
         }
+        if (model.descriptor().adjust_loaded_row) model.descriptor().adjust_loaded_row(model, g, row, ElementRow(element));
+        load.rows_read[static_cast<std::size_t>(g)] = row;
         if (!missing.empty()) {
             std::string names;
             for (const std::string& name : missing) names += (names.empty() ? "" : ", ") + name;
@@ -60,6 +76,7 @@ void read_rows(TableModel& model, int g, pugi::xml_node holder, const std::strin
 TableLoad load_document(TableModel& model, const pugi::xml_document& doc, const std::string& file) {
     TableLoad load;
     load.state = TableFileState::read;
+    load.rows_read.assign(static_cast<std::size_t>(model.grid_count()), 0);
     const pugi::xml_node root = document_root(doc);
     if (!root) {
         load.problems.push_back(file + ": the file holds no table");
@@ -95,7 +112,7 @@ TableLoad load_table(TableModel& model, const std::filesystem::path& file) {
     pugi::xml_document doc;
     const XmlLoad loaded = load_xml_file(file, doc);
     if (loaded.state == XmlLoadState::missing) return {};
-    if (loaded.state == XmlLoadState::malformed) return {TableFileState::unreadable, {loaded.message}};
+    if (loaded.state == XmlLoadState::malformed) return {TableFileState::unreadable, {loaded.message}, {}};
     return load_document(model, doc, file.filename().string());
 }
 
@@ -106,14 +123,15 @@ TableLoad load_table_text(TableModel& model, std::string_view text, const std::s
     if (!parsed) {
         std::ostringstream message;
         message << name << ": " << parsed.description() << " at offset " << parsed.offset;
-        return {TableFileState::unreadable, {message.str()}};
+        return {TableFileState::unreadable, {message.str()}, {}};
     }
     return load_document(model, doc, name);
 }
 
 std::string table_version(const TableDescriptor& descriptor, int product_code) {
     for (const VersionOverride& row : descriptor.versions)
-        if (std::find(row.product_codes.begin(), row.product_codes.end(), product_code) != row.product_codes.end())
+        if (row.product_codes.empty() ||
+            std::find(row.product_codes.begin(), row.product_codes.end(), product_code) != row.product_codes.end())
             return std::string(row.version);
     return std::string(app::variant_for(product_code).version);
 }

@@ -28,6 +28,9 @@ enum class TableFileState {
 struct TableLoad {
     TableFileState state = TableFileState::absent;
     std::vector<std::string> problems;
+    // Per grid, the row elements read (the table may end earlier, at an
+    // empty key).
+    std::vector<int> rows_read;
 
     // The file holds more than the window shows: replacing it needs the
     // user's confirmation.

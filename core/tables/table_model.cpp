@@ -39,6 +39,12 @@ TableModel::TableModel(const TableDescriptor& descriptor, TableContext context)
 
 const GridDescriptor& TableModel::grid(int g) const { return descriptor_->grids[static_cast<std::size_t>(g)]; }
 
+int TableModel::row_limit(int g) const {
+    const GridDescriptor& d = grid(g);
+    if (d.rows_from_limit.empty()) return d.row_limit;
+    return static_cast<int>(std::clamp<std::int64_t>(context_.limit(d.rows_from_limit), 0, d.row_limit));
+}
+
 int TableModel::grid_index(std::string_view name) const {
     for (int g = 0; g < grid_count(); ++g)
         if (grid(g).name == name) return g;
@@ -105,6 +111,7 @@ void TableModel::clear() {
 void TableModel::clear_copy_flags() { std::fill(copied_.begin(), copied_.end(), false); }
 
 bool TableModel::row_is_empty(int g, int row) const {
+    if (grid(g).key_column < 0) return false;
     return trim_view(cell(g, row, grid(g).key_column)).empty();
 }
 
@@ -112,6 +119,16 @@ int TableModel::used_rows(int g) const {
     int rows = 0;
     while (rows < row_limit(g) && !row_is_empty(g, rows + 1)) ++rows;
     return rows;
+}
+
+void TableModel::set_column(int g, int c, const std::string& text) {
+    for (int row = 1; row <= row_limit(g); ++row) set_cell(g, row, c, text);
+}
+
+int TableModel::first_check_column(int g) const {
+    for (int c = 0; c < column_count(g); ++c)
+        if (column(g, c).editor == EditorKind::check) return c;
+    return -1;
 }
 
 void TableModel::insert_row(int g, int row) {

@@ -53,7 +53,8 @@ public:
 
     int grid_count() const { return static_cast<int>(grids_.size()); }
     const GridDescriptor& grid(int g) const;
-    int row_limit(int g) const { return grid(g).row_limit; }
+    // R: the grid's fixed row count, or the limit it takes its count from.
+    int row_limit(int g) const;
     int column_count(int g) const { return static_cast<int>(grid(g).columns.size()); }
     const ColumnDescriptor& column(int g, int c) const { return grid(g).columns[static_cast<std::size_t>(c)]; }
     // The grid whose name is name, or -1.
@@ -80,6 +81,11 @@ public:
     // trimmed, is empty.
     int used_rows(int g) const;
     bool row_is_empty(int g, int row) const;  // key cell blank
+
+    // Every row of grid g gets text in column c (Select All, Clear All).
+    void set_column(int g, int c, const std::string& text);
+    // The first check-box column of grid g, or -1.
+    int first_check_column(int g) const;
 
     // Insert_Row: rows row ... R - 1 move down, row R's content is lost, the
     // new row takes the empty values.

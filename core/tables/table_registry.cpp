@@ -2,7 +2,13 @@
 
 #include <algorithm>
 
+#include "tables/can_frame_tables.h"
+#include "tables/canopen_tables.h"
+#include "tables/devicenet_tables.h"
+#include "tables/dmx_default_values.h"
 #include "tables/modbus_master_table.h"
+#include "tables/modbus_tcp_master_table.h"
+#include "tables/pgn_frame_tables.h"
 #include "tables/table_check.h"
 #include "tables/table_file.h"
 
@@ -10,9 +16,32 @@ namespace braidor::tables {
 namespace {
 
 constexpr int kModbusMasterCodes[] = {4, 18, 25, 30, 1018};
+constexpr int kCanCodes[] = {0, 15, 27, 34};
+constexpr int kCanopenCodes[] = {8, 24, 33};
+constexpr int kCanopenMasterCodes[] = {8, 33};
+constexpr int kDeviceNetMasterCodes[] = {1};
+
+constexpr int kModbusTcpMasterCodes[] = {11, 19};
+constexpr int kJ1939Codes[] = {6, 14, 32};
+constexpr int kNmeaCodes[] = {7, 28};
+constexpr int kDmxCodes[] = {22, 29};
 
 const TableEntry kTables[] = {
     {&modbus_master_table(), app::ProjectFile::ModbusMSetAccess, kModbusMasterCodes, app::Step::ModMSetAccess},
+    {&modbus_tcp_master_table(), app::ProjectFile::ModbusTcpMSetAccess, kModbusTcpMasterCodes, app::Step::ModMSetAccess},
+    {&j1939_receive_table(), app::ProjectFile::J1939RecFrames, kJ1939Codes, app::Step::J1939RecFrame},
+    {&j1939_transmit_table(), app::ProjectFile::J1939SendFrames, kJ1939Codes, app::Step::J1939SendFrame},
+    {&nmea_receive_table(), app::ProjectFile::NmeaRecFrames, kNmeaCodes, app::Step::NmeaRecFrame},
+    {&nmea_transmit_table(), app::ProjectFile::NmeaSendFrames, kNmeaCodes, app::Step::NmeaSendFrame},
+    {&dmx_default_values_table(), app::ProjectFile::DmxDefaultValues, kDmxCodes, app::Step::DmxDefault},
+    {&can_receive_table(), app::ProjectFile::CanRecFrames, kCanCodes, app::Step::CanRecFrame},
+    {&can_send_table(), app::ProjectFile::CanSendFrames, kCanCodes, app::Step::CanSendFrame},
+    {&pdo_table(), app::ProjectFile::PdoCanopen, kCanopenCodes, app::Step::PdoCanopen},
+    {&sdo_client_table(), app::ProjectFile::SdoClientCanopen, kCanopenCodes, app::Step::SdoClientCanopen},
+    {&sdo_server_table(), app::ProjectFile::SdoServerCanopen, kCanopenCodes, app::Step::SdoServerCanopen},
+    {&node_guard_table(), app::ProjectFile::NodeGuard, kCanopenMasterCodes, app::Step::NodeGuardCanopen},
+    {&restart_table(), app::ProjectFile::ReStartCanopen, kCanopenMasterCodes, app::Step::ReStartDevicesCanopen},
+    {&devicenet_network_table(), app::ProjectFile::DNetMNet, kDeviceNetMasterCodes, app::Step::DNetNet},
 };
 
 }  // namespace

@@ -39,7 +39,9 @@ TEST(CliCheck, ChecksTheConfigurationsParameterFileAsTheWindowDoes) {
                "</PROFINET_ENABLE_MODBUS_POLLS><PROFINET_MODBUS_POLLS_ADDRESS>97</PROFINET_MODBUS_POLLS_ADDRESS>"
                "</Par_Gen>");
     std::string receive = "<PROFINET_to_Receive_CAN><Receive_Frames>";
-    for (int i = 0; i < 20; ++i) receive += "<row/>";
+    for (int i = 0; i < 20; ++i)
+        receive += "<row Cob_Id=\"" + std::to_string(i + 1) +
+                   "\" Type=\"2.0A (11 bits)\" Dimension=\"1\" TimeOut=\"0\" Mnemonic=\"\"/>";
     write_file(project / "CAN_Rec_Frames.xml", receive + "</Receive_Frames></PROFINET_to_Receive_CAN>");
     write_file(project / "CAN_Send_Frames.xml",
                "<PROFINET_to_Send_CAN><Send_Frames><row/><row/><row/><row/><row/></Send_Frames>"

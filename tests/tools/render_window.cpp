@@ -27,6 +27,8 @@
 #include "app/soft_options_window.h"
 #include "descriptors/profinet_file_name_dialog.h"
 #include "update/advance_functions_window.h"
+#include "tables/can_info_window.h"
+#include "tables/devicenet_offset_window.h"
 #include "tables/table_file.h"
 #include "tables/table_registry.h"
 #include "tables/table_window.h"
@@ -99,6 +101,98 @@ std::unique_ptr<QWidget> make_set_access(Session& session) {
     }
     tables::save_table(model, *session.files().path(table->file));
     return std::make_unique<braidor::ui::TableWindow>(session, *table, braidor::ui::program_row_clipboard());
+}
+
+// Writes sample project files into Plant1 (kept when Plant1 already exists
+// under --home with that file).
+void write_samples(Session& session, std::initializer_list<std::pair<braidor::app::ProjectFile, const char*>> files) {
+    if (!session.create_configuration("Plant1")) session.activate("Plant1");
+    for (const auto& [file, text] : files) {
+        const auto path = session.files().path(file);
+        if (path && !std::filesystem::exists(*path)) braidor::test::write_file(*path, text);
+    }
+}
+
+const char* const kSamplePdo =
+    "<EtherNetIP_to_SDO_CANopen><Receive_PDO>"
+    "<row COB-ID=\"0x181\" ADD_ID=\"N\" Dimension=\"2\" Address_B1=\"0\" Address_B2=\"1\" Address_B3=\"\" "
+    "Address_B4=\"\" Address_B5=\"\" Address_B6=\"\" Address_B7=\"\" Address_B8=\"\" TimeOut=\"1000\" Mnemonic=\"Drive state\"/>"
+    "<row COB-ID=\"0x281\" ADD_ID=\"Y\" Dimension=\"4\" Address_B1=\"2\" Address_B2=\"3\" Address_B3=\"4\" "
+    "Address_B4=\"5\" Address_B5=\"\" Address_B6=\"\" Address_B7=\"\" Address_B8=\"\" TimeOut=\"0\" Mnemonic=\"Speed\"/>"
+    "</Receive_PDO><Transmit_PDO/></EtherNetIP_to_SDO_CANopen>";
+const char* const kSampleCanFrames =
+    "<PROFINET_to_Receive_CAN><Receive_Frames>"
+    "<row Cob_Id=\"0x181\" Type=\"2.0A (11 bits)\" Dimension=\"2\" TimeOut=\"100\" Mnemonic=\"Level\"/>"
+    "<row Cob_Id=\"0x18FF0001\" Type=\"2.0B (29 bits)\" Dimension=\"8\" TimeOut=\"0\" Mnemonic=\"Engine\"/>"
+    "</Receive_Frames></PROFINET_to_Receive_CAN>";
+const char* const kSampleCanInfo =
+    "<Receive_Frames_Info><row B1=\"0\" B2=\"1\" B3=\"65535\" B4=\"65535\" B5=\"65535\" B6=\"65535\" B7=\"65535\" B8=\"65535\"/>"
+    "</Receive_Frames_Info>";
+const char* const kSampleDeviceNet =
+    "<DNET_Net><row ID=\"3\" NB_IN=\"4\" NB_OUT=\"2\" Reset_DeviceNet=\"N\" Reset_PROFINET=\"N\" Mnemonic=\"Valve island\"/>"
+    "<row ID=\"12\" NB_IN=\"0\" NB_OUT=\"8\" Reset_DeviceNet=\"Y\" Reset_PROFINET=\"N\" Mnemonic=\"Drive\"/></DNET_Net>";
+const char* const kSampleOffsets =
+    "<Define_Offset><Nodo_DNET><ByteIN><row Offset=\"0\" Mnemonic=\"Status\"/><row Offset=\"1\" Mnemonic=\"\"/>"
+    "<row Offset=\"None\" Mnemonic=\"\"/><row Offset=\"2\" Mnemonic=\"Pressure\"/></ByteIN><ByteOUT/></Nodo_DNET></Define_Offset>";
+
+// The grid window of the table that step opens, after the sample files.
+std::unique_ptr<QWidget> make_sample_window(Session& session, braidor::app::Step step,
+                                           std::initializer_list<std::pair<braidor::app::ProjectFile, const char*>> files) {
+    const braidor::tables::TableEntry* table = braidor::tables::table_for_step(session.product_code(), step);
+    if (!table) return nullptr;
+    write_samples(session, files);
+    return std::make_unique<braidor::ui::TableWindow>(session, *table, braidor::ui::program_row_clipboard());
+}
+
+// Any other table window of the product code, its file holding the sample
+// rows of its first grid.
+std::unique_ptr<QWidget> make_table_window(Session& session, braidor::app::Step step,
+                                           const std::vector<std::vector<std::pair<const char*, const char*>>>& rows) {
+    namespace tables = braidor::tables;
+    const tables::TableEntry* table = tables::table_for_step(session.product_code(), step);
+    if (!table || !session.create_configuration("Plant1")) return nullptr;
+    tables::TableModel model = tables::make_table_model(*table, session.product_code(), session.files());
+    for (std::size_t r = 0; r < rows.size(); ++r)
+        for (const auto& [attribute, value] : rows[r])
+            model.set_cell(0, static_cast<int>(r) + 1, model.column_index(0, attribute), value);
+    tables::save_table(model, *session.files().path(table->file));
+    return std::make_unique<braidor::ui::TableWindow>(session, *table, braidor::ui::program_row_clipboard());
+}
+
+std::unique_ptr<QWidget> make_tcp_access(Session& session) {
+    return make_table_window(session, braidor::app::Step::ModMSetAccess,
+                             {{{"IP_Address", "192.168.1.20"}, {"Port", "502"}, {"Slave_ID", "1"},
+                               {"Type", "Holding Register"}, {"Address", "0"}, {"NPoint", "10"}, {"PollTime", "1000"},
+                               {"MaxError", "3"}, {"Position", "0"}, {"Swap", "N"}, {"Swap_Word", "N"},
+                               {"Mnemonic", "Boiler"}},
+                              {{"IP_Address", "192.168.1.21"}, {"Port", "502"}, {"Slave_ID", "255"},
+                               {"Type", "Coil Status"}, {"Address", "16"}, {"NPoint", "12"}, {"PollTime", "500"},
+                               {"MaxError", "3"}, {"Position", "20"}, {"Bit", "0"}, {"Swap", "N"}, {"Swap_Word", "N"},
+                               {"Mnemonic", "Pumps"}}});
+}
+
+std::unique_ptr<QWidget> make_j1939_receive(Session& session) {
+    return make_table_window(session, braidor::app::Step::J1939RecFrame,
+                             {{{"DP", "0"}, {"PGN", "61444"}, {"SA", "0"}, {"TP", "N"}, {"Delete", "N"},
+                               {"OnRequest", "N"}, {"OnReq_Time", "1000"}, {"Mnemonic", "Engine speed"}},
+                              {{"DP", "0"}, {"PGN", "65226"}, {"SA", "0"}, {"TP", "Y"}, {"TP_Start", "0"},
+                               {"TP_NByte", "40"}, {"Delete", "Y"}, {"OnRequest", "Y"}, {"OnReq_Time", "5000"},
+                               {"Mnemonic", "Active faults"}}});
+}
+
+std::unique_ptr<QWidget> make_nmea_transmit(Session& session) {
+    return make_table_window(session, braidor::app::Step::NmeaSendFrame,
+                             {{{"Priority", "2"}, {"PGN", "130306"}, {"SA", "4"}, {"FP", "Y"}, {"TP_NByte", "10"},
+                               {"On_Request", "N"}, {"On_Data_Change", "Y"}, {"On_Timer", "N"}, {"Mnemonic", "Wind"}},
+                              {{"Priority", "3"}, {"PGN", "127250"}, {"SA", "4"}, {"FP", "N"}, {"TP_NByte", "8"},
+                               {"On_Request", "Y"}, {"On_Data_Change", "N"}, {"On_Timer", "Y"}, {"SendTimer", "100"},
+                               {"Mnemonic", "Heading"}}});
+}
+
+std::unique_ptr<QWidget> make_dmx_default_values(Session& session) {
+    return make_table_window(session, braidor::app::Step::DmxDefault,
+                             {{{"Default_Value", "255"}, {"Mnemonic", "Dimmer 1"}},
+                              {{"Default_Value", "128"}, {"Mnemonic", "Dimmer 2"}}});
 }
 
 void show_second_page(QWidget& widget) { widget.findChild<QTabWidget*>("PageControl1")->setCurrentIndex(1); }
@@ -225,6 +319,36 @@ const std::vector<RenderedWindow>& windows() {
          show_scan_result},
         {"meter_bus", make_meter_bus, {}},
         {"meter_bus-variable", make_meter_bus, select_meter_variable},
+        {"pdo",
+         [](Session& s) {
+             return make_sample_window(s, braidor::app::Step::PdoCanopen, {{braidor::app::ProjectFile::PdoCanopen, kSamplePdo}});
+         },
+         {}},
+        {"restart", [](Session& s) { return make_sample_window(s, braidor::app::Step::ReStartDevicesCanopen, {}); }, {}},
+        {"devicenet-offsets",
+         [](Session& s) {
+             write_samples(s, {{braidor::app::ProjectFile::DNetMNet, kSampleDeviceNet},
+                               {braidor::app::ProjectFile::DNetMDefOff, kSampleOffsets}});
+             return std::unique_ptr<QWidget>(new braidor::ui::DeviceNetOffsetWindow(s));
+         },
+         {}},
+        {"can-receive",
+         [](Session& s) {
+             return make_sample_window(s, braidor::app::Step::CanRecFrame,
+                                      {{braidor::app::ProjectFile::CanRecFrames, kSampleCanFrames}});
+         },
+         {}},
+        {"can-receive-info",
+         [](Session& s) {
+             write_samples(s, {{braidor::app::ProjectFile::CanRecFrames, kSampleCanFrames},
+                               {braidor::app::ProjectFile::CanRecInfo, kSampleCanInfo}});
+             return std::unique_ptr<QWidget>(new braidor::ui::CanInfoWindow(s, braidor::tables::CanDirection::receive));
+         },
+         {}},
+        {"modbus-tcp-access", make_tcp_access, {}},
+        {"j1939-receive", make_j1939_receive, {}},
+        {"nmea-transmit", make_nmea_transmit, {}},
+        {"dmx-default-values", make_dmx_default_values, {}},
     };
     return kWindows;
 }

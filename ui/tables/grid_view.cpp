@@ -1,5 +1,7 @@
 #include "tables/grid_view.h"
 
+#include <algorithm>
+
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -29,7 +31,12 @@ GridView::GridView(QWidget* parent) : QTableView(parent) {
     corner_->setBackgroundRole(QPalette::Button);
 }
 
-void GridView::set_corner_text(const QString& text) { corner_->setText(text); }
+void GridView::set_corner_text(const QString& text) {
+    corner_->setText(text);
+    // The row numbers are as wide as their title ("Channel").
+    verticalHeader()->setMinimumWidth(std::max(34, fontMetrics().horizontalAdvance(text) + 10));
+    updateGeometries();
+}
 
 void GridView::updateGeometries() {
     QTableView::updateGeometries();

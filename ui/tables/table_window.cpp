@@ -73,10 +73,18 @@ TableWindow::TableWindow(app::Session& session, const tables::TableEntry& table,
         views_.push_back(view);
     }
 
-    Btn_InsRow_ = add_button("Btn_InsRow");
-    Btn_DelRow_ = add_button("Btn_DelRow");
-    connect(Btn_InsRow_, &QPushButton::clicked, this, &TableWindow::Btn_InsRowClick);
-    connect(Btn_DelRow_, &QPushButton::clicked, this, &TableWindow::Btn_DelRowClick);
+    if (layout.insert_row_text >= 0) {
+        Btn_InsRow_ = add_button("Btn_InsRow");
+        Btn_DelRow_ = add_button("Btn_DelRow");
+        connect(Btn_InsRow_, &QPushButton::clicked, this, &TableWindow::Btn_InsRowClick);
+        connect(Btn_DelRow_, &QPushButton::clicked, this, &TableWindow::Btn_DelRowClick);
+    }
+    if (layout.select_all_text >= 0) {
+        Btn_SelectAll_ = add_button("Btn_SelectAll");
+        Btn_ClearAll_ = add_button("Btn_ClearAll");
+        connect(Btn_SelectAll_, &QPushButton::clicked, this, [this] { Select_Clear_All_Click(true); });
+        connect(Btn_ClearAll_, &QPushButton::clicked, this, [this] { Select_Clear_All_Click(false); });
+    }
     if (layout.copy_row_text >= 0) {
         Btn_CopyRow_ = add_button("Btn_CopyRow");
         Btn_PasteRow_ = add_button("Btn_PasteRow");
@@ -114,8 +122,14 @@ void TableWindow::Set_Lang() {
     set_label_text(L_SW_Desc_, t[layout.heading_text]);
     Btn_OK_->setText(button_caption(t[layout.ok_text]));
     Btn_Cancel_->setText(button_caption(t[layout.cancel_text]));
-    Btn_InsRow_->setText(button_caption(t[layout.insert_row_text]));
-    Btn_DelRow_->setText(button_caption(t[layout.delete_row_text]));
+    if (Btn_InsRow_) {
+        Btn_InsRow_->setText(button_caption(t[layout.insert_row_text]));
+        Btn_DelRow_->setText(button_caption(t[layout.delete_row_text]));
+    }
+    if (Btn_SelectAll_) {
+        Btn_SelectAll_->setText(button_caption(t[layout.select_all_text]));
+        Btn_ClearAll_->setText(button_caption(t[layout.clear_all_text]));
+    }
     if (Btn_CopyRow_) {
         Btn_CopyRow_->setText(button_caption(t[layout.copy_row_text]));
         Btn_PasteRow_->setText(button_caption(t[layout.paste_row_text]));
@@ -142,7 +156,7 @@ void TableWindow::lay_out() {
     grid_area->setGeometry(kMargin, kGridTop, width - 2 * kMargin, buttons_top - kMargin - kGridTop);
 
     int left = kMargin;
-    for (QPushButton* button : {Btn_InsRow_, Btn_DelRow_, Btn_CopyRow_, Btn_PasteRow_, Btn_Export_CSV_, Btn_Import_CSV_}) {
+    for (QPushButton* button : {Btn_InsRow_, Btn_DelRow_, Btn_SelectAll_, Btn_ClearAll_, Btn_CopyRow_, Btn_PasteRow_, Btn_Export_CSV_, Btn_Import_CSV_}) {
         if (!button) continue;
         button->setGeometry(left, buttons_top, 96, kButtonHeight);
         left += 102;
@@ -205,7 +219,7 @@ void TableWindow::FormShow() {
     for (int g = 0; g < model_.grid_count(); ++g) {
         GridView* view = views_[static_cast<std::size_t>(g)];
         view->scrollToTop();
-        view->setCurrentIndex(view->model()->index(0, model_.grid(g).key_column));
+        view->setCurrentIndex(view->model()->index(0, std::max(model_.grid(g).key_column, 0)));
     }
     const bool options = table_.descriptor->window.follows_grid_options;
     for (GridView* view : views_) {
@@ -246,6 +260,14 @@ void TableWindow::Btn_OKClick() {
     }
     load_ = {};
     accept();
+}
+
+void TableWindow::Select_Clear_All_Click(bool select) {
+    const int g = current_grid();
+    const int column = model_.first_check_column(g);
+    if (column < 0) return;
+    model_.set_column(g, column, select ? "Y" : "N");
+    grid_models_[static_cast<std::size_t>(g)]->rows_changed(1, model_.row_limit(g));
 }
 
 void TableWindow::Btn_InsRowClick() {

@@ -53,6 +53,9 @@ public:
 
     void Btn_OKClick();
     void Btn_InsRowClick();
+    // Select All (true) or Clear All (false): every check box of the first
+    // check-box column.
+    void Select_Clear_All_Click(bool select);
     void Btn_DelRowClick();
     void Btn_CopyRowClick();
     void Btn_PasteRowClick();
@@ -83,6 +86,8 @@ private:
     QPushButton* Btn_Cancel_ = nullptr;
     QPushButton* Btn_InsRow_ = nullptr;
     QPushButton* Btn_DelRow_ = nullptr;
+    QPushButton* Btn_SelectAll_ = nullptr;
+    QPushButton* Btn_ClearAll_ = nullptr;
     QPushButton* Btn_CopyRow_ = nullptr;
     QPushButton* Btn_PasteRow_ = nullptr;
     QPushButton* Btn_Export_CSV_ = nullptr;

@@ -1,0 +1,68 @@
+#pragma once
+// The DeviceNet offsets (TFDefOffset, DNETM_DefOff.xml): for every slave of
+// the network file, in its order, the PROFINET data-area byte that each of
+// its input and output bytes goes to, or "None". Slaves are matched to the
+// offsets file by position.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "common/result.h"
+
+namespace braidor::app {
+class UiTextTable;
+class ProjectFiles;
+}  // namespace braidor::app
+
+namespace braidor::tables {
+
+inline constexpr const char* kOffsetNone = "None";
+
+struct DeviceNetBytes {
+    std::vector<std::string> offsets;    // "None" or a byte number
+    std::vector<std::string> mnemonics;
+};
+
+struct DeviceNetSlave {
+    std::string id;
+    int bytes_in = 0;
+    int bytes_out = 0;
+    std::string mnemonic;
+    DeviceNetBytes in;
+    DeviceNetBytes out;
+};
+
+class DeviceNetOffsets {
+public:
+    // The data area sizes: PROFINET_NB_IN bounds the input offsets,
+    // PROFINET_NB_OUT the output offsets; 1438 when missing.
+    void read_area_sizes(const std::string& parameter_file);
+    void set_area_sizes(std::int64_t in, std::int64_t out) { area_in_ = in, area_out_ = out; }
+    std::int64_t area_in() const { return area_in_; }
+    std::int64_t area_out() const { return area_out_; }
+    // The drop-down items of an offset: "None", "0" ... size - 1.
+    std::vector<std::string> offset_items(bool output) const;
+
+    // FormShow: the slaves from the network file, then their offsets from
+    // the offsets file; what could not be read is named in the problems.
+    std::vector<std::string> load(const std::filesystem::path& network_file, const std::filesystem::path& offsets_file);
+    std::vector<std::string> load(const app::ProjectFiles& files);
+
+    const std::vector<DeviceNetSlave>& slaves() const { return slaves_; }
+    std::vector<DeviceNetSlave>& slaves() { return slaves_; }
+
+    // Check_Data: every offset is "None" or a byte of its area, and no
+    // output offset is used twice over all slaves.
+    Status check(const app::UiTextTable& texts) const;
+
+    std::string document_text() const;
+    Status save(const std::filesystem::path& offsets_file) const;
+
+private:
+    std::int64_t area_in_ = 1438;
+    std::int64_t area_out_ = 1438;
+    std::vector<DeviceNetSlave> slaves_;
+};
+
+}  // namespace braidor::tables
