@@ -70,6 +70,11 @@ struct ColumnDescriptor {
     // still saved for its product codes).
     std::string_view shown_when;
     ColumnCheck check;
+    int hint_text = -1;       // UI text shown as the cell's hint; -1: none
+    // A list column whose cell may also hold typed text (the items are
+    // suggestions).
+    bool free_text = false;
+    bool read_only = false;   // shown, never edited
 };
 
 // A rule over several cells of one row, run at its place in the check
@@ -96,6 +101,15 @@ struct GridDescriptor {
     std::span<const ColumnDescriptor> columns;  // columns 1 ... last (not the row-number column)
     std::span<const CheckStep> check_order;     // empty: every column in order
     int row_number_text = -1;    // UI text of the row-number column's title ("N")
+    // The grid is shown (checked and saved with rows) only while this flag
+    // of the table is set; otherwise its section is written empty.
+    std::string_view shown_when;
+    // The row-number column counts only rows whose Enable cell is "Y";
+    // other rows show no number.
+    bool numbers_enabled_rows = false;
+    // A grid generated for each showing: R is this limit of the table's
+    // context instead of row_limit.
+    std::string_view rows_from;
 };
 
 // A version comment that differs from the variant's version.
@@ -125,6 +139,10 @@ struct WindowLayout {
     bool follows_grid_options = false;
 };
 
+// A rule over the rows of every grid, run after each grid's rows passed.
+// Returns the complete message of a failure.
+using TableRule = std::optional<Failure> (*)(const TableModel& model, const app::UiTextTable& texts);
+
 struct TableDescriptor {
     std::string_view id;           // "modbus-master"
     std::string_view root;         // document element
@@ -135,6 +153,7 @@ struct TableDescriptor {
     // Client width for a product code and the table's flags.
     int (*client_width)(const TableContext& context) = nullptr;
     WindowLayout window;
+    TableRule table_rule = nullptr;  // may be empty
 };
 
 // The title of a column in the current language.

@@ -39,6 +39,12 @@ TableModel::TableModel(const TableDescriptor& descriptor, TableContext context)
 
 const GridDescriptor& TableModel::grid(int g) const { return descriptor_->grids[static_cast<std::size_t>(g)]; }
 
+int TableModel::row_limit(int g) const {
+    const GridDescriptor& desc = grid(g);
+    if (desc.rows_from.empty()) return desc.row_limit;
+    return static_cast<int>(std::clamp<std::int64_t>(context_.limit(desc.rows_from), 0, kMaxListItems));
+}
+
 int TableModel::grid_index(std::string_view name) const {
     for (int g = 0; g < grid_count(); ++g)
         if (grid(g).name == name) return g;
@@ -49,6 +55,21 @@ int TableModel::column_index(int g, std::string_view attribute) const {
     for (int c = 0; c < column_count(g); ++c)
         if (column(g, c).attribute == attribute) return c;
     return -1;
+}
+
+bool TableModel::grid_shown(int g) const {
+    const std::string_view flag = grid(g).shown_when;
+    return flag.empty() || context_.flag(flag);
+}
+
+std::string TableModel::row_number(int g, int row) const {
+    const GridDescriptor& desc = grid(g);
+    if (!desc.numbers_enabled_rows || desc.enable_column < 0) return std::to_string(row);
+    if (cell(g, row, desc.enable_column) != "Y") return {};
+    int number = 0;
+    for (int r = 1; r <= row; ++r)
+        if (cell(g, r, desc.enable_column) == "Y") ++number;
+    return std::to_string(number);
 }
 
 bool TableModel::column_used(int g, int c) const {
@@ -109,6 +130,7 @@ bool TableModel::row_is_empty(int g, int row) const {
 }
 
 int TableModel::used_rows(int g) const {
+    if (!grid_shown(g)) return 0;
     int rows = 0;
     while (rows < row_limit(g) && !row_is_empty(g, rows + 1)) ++rows;
     return rows;

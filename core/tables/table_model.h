@@ -53,13 +53,21 @@ public:
 
     int grid_count() const { return static_cast<int>(grids_.size()); }
     const GridDescriptor& grid(int g) const;
-    int row_limit(int g) const { return grid(g).row_limit; }
+    int row_limit(int g) const;
     int column_count(int g) const { return static_cast<int>(grid(g).columns.size()); }
     const ColumnDescriptor& column(int g, int c) const { return grid(g).columns[static_cast<std::size_t>(c)]; }
     // The grid whose name is name, or -1.
     int grid_index(std::string_view name) const;
     // The column whose attribute is attribute, or -1.
     int column_index(int g, std::string_view attribute) const;
+
+    // Shown: its flag, when it has one, is set. A hidden grid's table has
+    // no rows.
+    bool grid_shown(int g) const;
+    // The text of the row-number column: the row, or the count of enabled
+    // rows down to it (empty for a disabled row) where the grid numbers
+    // only enabled rows.
+    std::string row_number(int g, int row) const;
 
     // Saved and loaded for this product code.
     bool column_used(int g, int c) const;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "tables/modbus_master_table.h"
+#include "tables/snmp_tables.h"
 #include "tables/table_check.h"
 #include "tables/table_file.h"
 
@@ -10,9 +11,11 @@ namespace braidor::tables {
 namespace {
 
 constexpr int kModbusMasterCodes[] = {4, 18, 25, 30, 1018};
+constexpr int kSnmpAgentCodes[] = {15, 16, 17, 18, 19, 20, 21, 30, 32, 33, 34, 35, 37, 1018};
 
 const TableEntry kTables[] = {
     {&modbus_master_table(), app::ProjectFile::ModbusMSetAccess, kModbusMasterCodes, app::Step::ModMSetAccess},
+    {&snmp_trap_table(), app::ProjectFile::SnmpTrap, kSnmpAgentCodes, app::Step::SnmpTrap},
 };
 
 }  // namespace

@@ -212,7 +212,10 @@ void TableWindow::FormShow() {
         view->set_enter_jumps(options && session_.settings().enable_jump_field_tables);
         view->set_double_click_auto_size(options && session_.settings().double_click_auto_size);
     }
-    if (pages_) pages_->setCurrentIndex(0);
+    if (pages_) {
+        for (int g = 0; g < model_.grid_count(); ++g) pages_->setTabVisible(g, model_.grid_shown(g));
+        pages_->setCurrentIndex(0);
+    }
     views_.front()->setFocus();
     if (!load_.problems.empty()) QTimer::singleShot(0, this, [this] { report_load_problems(); });
 }
