@@ -55,6 +55,11 @@ SnmpMbusWindow::SnmpMbusWindow(app::Session& session, const std::vector<tables::
     if (model_.row_limit(0) > 0) view_->setCurrentIndex(grid_model_->index(0, model_.column_index(0, "Community_Name")));
 }
 
+SnmpMbusWindow::~SnmpMbusWindow() {
+    // Hidden while the grid's model still lives: hiding reads its headers.
+    hide();
+}
+
 void SnmpMbusWindow::Set_Lang() {
     const app::UiTextTable& t = session_.texts();
     const tables::WindowLayout& layout = model_.descriptor().window;

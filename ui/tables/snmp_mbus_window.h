@@ -24,6 +24,7 @@ class SnmpMbusWindow : public QDialog {
 public:
     SnmpMbusWindow(app::Session& session, const std::vector<tables::MbusSnmpNode>& network,
                    QWidget* parent = nullptr);
+    ~SnmpMbusWindow() override;
 
     tables::TableModel& model() { return model_; }
     GridView* grid_view() const { return view_; }

@@ -97,7 +97,11 @@ TableWindow::TableWindow(app::Session& session, const tables::TableEntry& table,
     lay_out();
 }
 
-TableWindow::~TableWindow() = default;
+TableWindow::~TableWindow() {
+    // Hidden while the table model still lives: hiding lays the grids out
+    // once more and their headers read the model.
+    hide();
+}
 
 QPushButton* TableWindow::add_button(const char* name) {
     auto* button = new QPushButton(this);
