@@ -48,6 +48,10 @@ constexpr ColumnDescriptor column(int header, sv attribute, int hint, EditorKind
     c.editor = editor;
     return c;
 }
+constexpr ColumnDescriptor wide(ColumnDescriptor c, int chars) {
+    c.width_chars = chars;
+    return c;
+}
 constexpr ColumnDescriptor fixed(ColumnDescriptor c) {
     c.read_only = true;
     return c;
@@ -73,16 +77,16 @@ constexpr ColumnDescriptor description() {
 constexpr ColumnDescriptor kColumns[] = {
     hidden(fixed(column(1907, "N_ID", 1920))),
     hidden(fixed(column(1908, "V_ID", 1921))),
-    fixed(column(1909, "Node", 1922)),
-    fixed(column(1910, "Variable", 1923)),
+    wide(fixed(column(1909, "Node", 1922)), 20),
+    wide(fixed(column(1910, "Variable", 1923)), 20),
     community(),
     fixed(column(1912, "Type", 1925)),
     hidden(column(1913, "On_Change", 1926, EditorKind::check)),
     column(1914, "On_Timer", 1927, EditorKind::check),
     column(1915, "Time", 1928),
     fixed(column(1916, "NumBits", 1929)),
-    description(),
-    column(1918, "IP_Address", 1931),
+    wide(description(), 16),
+    wide(column(1918, "IP_Address", 1931), 15),
     column(1919, "Mnemonic", 1932),
 };
 constexpr CheckStep kChecks[] = {{Community}, {-1, time_rule}, {Description}, {-1, ip_rule}};
@@ -101,7 +105,7 @@ constexpr GridDescriptor make_grid() {
 }
 constexpr GridDescriptor kGrids[] = {make_grid()};
 
-int client_width(const TableContext&) { return 1000; }
+int client_width(const TableContext&) { return 1100; }
 
 constexpr TableDescriptor make_table() {
     TableDescriptor t;

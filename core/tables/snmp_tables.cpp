@@ -155,6 +155,11 @@ constexpr ColumnDescriptor conversion(int header, int hint, int message) {
     c.shown_when = kSnmpConversionFlag;
     return c;
 }
+constexpr ColumnDescriptor ip_address(int header, int hint) {
+    ColumnDescriptor c = text(header, "IP_Address", hint);
+    c.width_chars = 15;
+    return c;
+}
 constexpr ColumnDescriptor on_command() {
     ColumnDescriptor c = check_box(1021, "On_Command", 1043, "N");
     c.shown_when = kSnmpOnCommandFlag;
@@ -173,7 +178,7 @@ constexpr ColumnDescriptor kReadColumns[] = {
     list(1025, "Bit", 1047, kBits, in_list(1064)),
     text(1026, "NumBits", 1048),
     text(1027, "Description", 1049, identifier(1077, true)),
-    text(1028, "IP_Address", 1050),
+    ip_address(1028, 1050),
     conversion(1081, 1083, 1085),
     text(1029, "Mnemonic", 1051),
 };

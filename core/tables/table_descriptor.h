@@ -75,6 +75,7 @@ struct ColumnDescriptor {
     // suggestions).
     bool free_text = false;
     bool read_only = false;   // shown, never edited
+    int width_chars = 0;      // a text column's room in digits ("255.255.255.255": 15)
 };
 
 // A rule over several cells of one row, run at its place in the check

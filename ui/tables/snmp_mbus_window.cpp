@@ -82,9 +82,8 @@ void SnmpMbusWindow::lay_out() {
     for (int c = 0; c < model_.column_count(0); ++c) {
         view_->setColumnHidden(c, !model_.column_shown(0, c));
         const QString title = qs(tables::column_title(model_.column(0, c), session_.texts()));
-        int wide = metrics.horizontalAdvance(title) + 16;
-        if (model_.column(0, c).attribute == "Node" || model_.column(0, c).attribute == "Variable") wide = 170;
-        view_->setColumnWidth(c, std::max(wide, 56));
+        const int room = metrics.horizontalAdvance(QString(model_.column(0, c).width_chars, QLatin1Char('0'))) + 12;
+        view_->setColumnWidth(c, std::max({metrics.horizontalAdvance(title) + 16, room, 56}));
     }
     view_->horizontalHeader()->setStretchLastSection(true);
 }

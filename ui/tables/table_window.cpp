@@ -169,7 +169,7 @@ void TableWindow::lay_out() {
                     if (metrics.horizontalAdvance(qs(item)) > metrics.horizontalAdvance(qs(longest))) longest = item;
                 wide = std::max(wide, metrics.horizontalAdvance(qs(longest)) + 34);
             } else if (column.editor == tables::EditorKind::text) {
-                wide = std::max(wide, 56);
+                wide = std::max({wide, 56, metrics.horizontalAdvance(QString(column.width_chars, QLatin1Char('0'))) + 12});
             }
             widths.push_back(wide);
         }
