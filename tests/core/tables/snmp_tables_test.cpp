@@ -225,6 +225,21 @@ TEST(SnmpTrapTable, MissingAttributesTakeTheirDefaults) {
     for (const auto& [attribute, value] : expected) EXPECT_EQ(cell(model, R, 1, attribute), value) << attribute;
 }
 
+TEST(SnmpTrapTable, UnreadableRowsAreNamedAndTheRestLoaded) {
+    SnmpProject project(16);
+    braidor::test::write_file(project.file(),
+                              "<SNMP_Trap><SNMP_Trap_Read><row Community_Name=\"Public\" Type=\"Int\"/>"
+                              "<item Community_Name=\"Private\"/><row Community_Name=\"Private\" Type=\"String\"/>"
+                              "</SNMP_Trap_Read></SNMP_Trap>");
+    TableModel model = project.model();
+    const TableLoad load = load_table(model, project.file());
+    EXPECT_TRUE(load.save_needs_confirmation());
+    EXPECT_NE(load.message().find("SNMP_Trap_Read row 2 is a \"item\" element"), std::string::npos) << load.message();
+    EXPECT_NE(load.message().find("section SNMP_Trap_Write is missing"), std::string::npos) << load.message();
+    EXPECT_EQ(cell(model, R, 1, "Type"), "Int");
+    EXPECT_EQ(cell(model, R, 3, "Type"), "String");
+}
+
 TEST(SnmpTrapTable, WritePageOfTheMBusVariantIsWrittenEmpty) {
     SnmpProject project(21);
     TableModel model = project.model();
