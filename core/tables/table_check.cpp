@@ -86,6 +86,8 @@ Status check_table(const TableModel& model, const app::UiTextTable& texts) {
         if (auto failed = check_rows(model, grid, 1, model.used_rows(grid), texts))
             return Failure{failed->detail.text_id, row_failure_message(model, *failed, texts)};
     }
+    if (const TableRule rule = model.descriptor().table_rule)
+        if (auto failed = rule(model, texts)) return *failed;
     return Status::success();
 }
 

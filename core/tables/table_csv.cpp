@@ -122,6 +122,7 @@ std::vector<CsvRecord> parse_csv(std::string_view text, char separator) {
 
 Result<int> import_csv(TableModel& model, int grid, std::string_view bytes, ImportMode mode,
                        const app::UiTextTable& texts) {
+    if (!model.grid_shown(grid)) return Failure{-1, "This product code does not use the table " + std::string(model.grid(grid).name)};
     if (bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark) bytes.remove_prefix(kByteOrderMark.size());
     const std::vector<CsvRecord> records = parse_csv(bytes, detect_separator(bytes));
     if (records.empty()) return Failure{-1, "The file holds no header line"};

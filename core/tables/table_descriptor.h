@@ -70,6 +70,12 @@ struct ColumnDescriptor {
     // still saved for its product codes).
     std::string_view shown_when;
     ColumnCheck check;
+    int hint_text = -1;       // UI text shown as the cell's hint; -1: none
+    // A list column whose cell may also hold typed text (the items are
+    // suggestions).
+    bool free_text = false;
+    bool read_only = false;   // shown, never edited
+    int width_chars = 0;      // a text column's room in digits ("255.255.255.255": 15)
 };
 
 // A rule over several cells of one row, run at its place in the check
@@ -102,6 +108,12 @@ struct GridDescriptor {
     // Messages about the whole table (a byte budget), shown without the row
     // prefix.
     std::span<const int> table_messages;
+    // The grid is shown (checked and saved with rows) only while this flag
+    // of the table is set; otherwise its section is written empty.
+    std::string_view shown_when;
+    // The row-number column counts only rows whose Enable cell is "Y";
+    // other rows show no number.
+    bool numbers_enabled_rows = false;
 };
 
 // A version comment that differs from the variant's version; the first row
@@ -147,6 +159,10 @@ struct WindowLayout {
     int clear_all_text = -1;
 };
 
+// A rule over the rows of every grid, run after each grid's rows passed.
+// Returns the complete message of a failure.
+using TableRule = std::optional<Failure> (*)(const TableModel& model, const app::UiTextTable& texts);
+
 struct TableDescriptor {
     std::string_view id;           // "modbus-master"
     std::string_view root;         // document element
@@ -158,6 +174,7 @@ struct TableDescriptor {
     int (*client_width)(const TableContext& context) = nullptr;
     WindowLayout window;
     LoadRowFn adjust_loaded_row = nullptr;  // may be empty
+    TableRule table_rule = nullptr;  // may be empty
 };
 
 // The title of a column in the current language.

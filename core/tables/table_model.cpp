@@ -57,6 +57,21 @@ int TableModel::column_index(int g, std::string_view attribute) const {
     return -1;
 }
 
+bool TableModel::grid_shown(int g) const {
+    const std::string_view flag = grid(g).shown_when;
+    return flag.empty() || context_.flag(flag);
+}
+
+std::string TableModel::row_number(int g, int row) const {
+    const GridDescriptor& desc = grid(g);
+    if (!desc.numbers_enabled_rows || desc.enable_column < 0) return std::to_string(row);
+    if (cell(g, row, desc.enable_column) != "Y") return {};
+    int number = 0;
+    for (int r = 1; r <= row; ++r)
+        if (cell(g, r, desc.enable_column) == "Y") ++number;
+    return std::to_string(number);
+}
+
 bool TableModel::column_used(int g, int c) const {
     const auto& codes = column(g, c).product_codes;
     return codes.empty() || std::find(codes.begin(), codes.end(), product_code()) != codes.end();
@@ -116,6 +131,7 @@ bool TableModel::row_is_empty(int g, int row) const {
 }
 
 int TableModel::used_rows(int g) const {
+    if (!grid_shown(g)) return 0;
     int rows = 0;
     while (rows < row_limit(g) && !row_is_empty(g, rows + 1)) ++rows;
     return rows;

@@ -62,6 +62,14 @@ public:
     // The column whose attribute is attribute, or -1.
     int column_index(int g, std::string_view attribute) const;
 
+    // Shown: its flag, when it has one, is set. A hidden grid's table has
+    // no rows.
+    bool grid_shown(int g) const;
+    // The text of the row-number column: the row, or the count of enabled
+    // rows down to it (empty for a disabled row) where the grid numbers
+    // only enabled rows.
+    std::string row_number(int g, int row) const;
+
     // Saved and loaded for this product code.
     bool column_used(int g, int c) const;
     // Shown (and checked and exported): used, and its flag set when it has one.

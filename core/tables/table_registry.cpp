@@ -9,6 +9,7 @@
 #include "tables/modbus_master_table.h"
 #include "tables/modbus_tcp_master_table.h"
 #include "tables/pgn_frame_tables.h"
+#include "tables/snmp_tables.h"
 #include "tables/table_check.h"
 #include "tables/table_file.h"
 
@@ -25,6 +26,7 @@ constexpr int kModbusTcpMasterCodes[] = {11, 19};
 constexpr int kJ1939Codes[] = {6, 14, 32};
 constexpr int kNmeaCodes[] = {7, 28};
 constexpr int kDmxCodes[] = {22, 29};
+constexpr int kSnmpAgentCodes[] = {15, 16, 17, 18, 19, 20, 21, 30, 32, 33, 34, 35, 37, 1018};
 
 const TableEntry kTables[] = {
     {&modbus_master_table(), app::ProjectFile::ModbusMSetAccess, kModbusMasterCodes, app::Step::ModMSetAccess},
@@ -42,6 +44,7 @@ const TableEntry kTables[] = {
     {&node_guard_table(), app::ProjectFile::NodeGuard, kCanopenMasterCodes, app::Step::NodeGuardCanopen},
     {&restart_table(), app::ProjectFile::ReStartCanopen, kCanopenMasterCodes, app::Step::ReStartDevicesCanopen},
     {&devicenet_network_table(), app::ProjectFile::DNetMNet, kDeviceNetMasterCodes, app::Step::DNetNet},
+    {&snmp_trap_table(), app::ProjectFile::SnmpTrap, kSnmpAgentCodes, app::Step::SnmpTrap},
 };
 
 }  // namespace

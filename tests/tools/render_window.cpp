@@ -29,6 +29,7 @@
 #include "update/advance_functions_window.h"
 #include "tables/can_info_window.h"
 #include "tables/devicenet_offset_window.h"
+#include "tables/snmp_mbus_window.h"
 #include "tables/table_file.h"
 #include "tables/table_registry.h"
 #include "tables/table_window.h"
@@ -155,6 +156,38 @@ std::unique_ptr<QWidget> make_table_window(Session& session, braidor::app::Step 
     for (std::size_t r = 0; r < rows.size(); ++r)
         for (const auto& [attribute, value] : rows[r])
             model.set_cell(0, static_cast<int>(r) + 1, model.column_index(0, attribute), value);
+// The SNMP access table window of the product code with a few traps and one
+// write filled (nothing for a product code without an SNMP agent).
+std::unique_ptr<QWidget> make_snmp_trap(Session& session) {
+    namespace tables = braidor::tables;
+    const tables::TableEntry* table = tables::table_for_step(session.product_code(), braidor::app::Step::SnmpTrap);
+    if (!table) return nullptr;
+    if (!session.create_configuration("Plant1")) session.activate("Plant1");
+    tables::TableModel model = tables::make_table_model(*table, session.product_code(), session.files());
+    using Cells = std::vector<std::pair<const char*, const char*>>;
+    const Cells read_rows[] = {
+        {{"Community_Name", "Public"}, {"Type", "Int"}, {"On_Change", "Y"}, {"On_Command", "N"}, {"On_Timer", "N"},
+         {"Position", "0"}, {"Bit", "0"}, {"NumBits", "16"}, {"Description", "tankLevel"},
+         {"IP_Address", "192.168.1.125"}, {"Conversion", "None"}, {"Mnemonic", "Tank level"}},
+        {{"Community_Name", "Public"}, {"Type", "String"}, {"On_Change", "N"}, {"On_Command", "Y"}, {"On_Timer", "Y"},
+         {"Time", "5000"}, {"Position", "2"}, {"Bit", "0"}, {"NumBits", "8"}, {"Description", "pumpName"},
+         {"IP_Address", "192.168.1.125"}, {"Conversion", "None"}, {"Mnemonic", "Pump"}},
+        {{"Enable", "N"}, {"Community_Name", "Private"}, {"Type", "Int"}, {"On_Change", "Y"}, {"On_Command", "N"},
+         {"On_Timer", "N"}, {"Position", "10"}, {"Bit", "3"}, {"NumBits", "1"}, {"Description", "alarmBit"},
+         {"IP_Address", "10.0.0.7"}, {"Conversion", "None"}, {"Mnemonic", "Alarm"}},
+        {{"Community_Name", "Public"}, {"Type", "Int"}, {"On_Change", "Y"}, {"On_Command", "N"}, {"On_Timer", "N"},
+         {"Position", "12"}, {"Bit", "0"}, {"NumBits", "32"}, {"Description", "flowRate"},
+         {"IP_Address", "192.168.1.126"}, {"Conversion", "Float / 10"}, {"Mnemonic", "Flow"}},
+    };
+    const Cells write_row = {{"Community_Name", "Private"}, {"Type", "Int"}, {"Position", "100"}, {"Bit", "0"},
+                             {"NumBits", "16"}, {"Description", "setPoint"}, {"Conversion", "None"},
+                             {"Mnemonic", "Set point"}};
+    int row = 0;
+    for (const Cells& cells : read_rows) {
+        ++row;
+        for (const auto& [attribute, value] : cells) model.set_cell(0, row, model.column_index(0, attribute), value);
+    }
+    for (const auto& [attribute, value] : write_row) model.set_cell(1, 1, model.column_index(1, attribute), value);
     tables::save_table(model, *session.files().path(table->file));
     return std::make_unique<braidor::ui::TableWindow>(session, *table, braidor::ui::program_row_clipboard());
 }
@@ -193,6 +226,14 @@ std::unique_ptr<QWidget> make_dmx_default_values(Session& session) {
     return make_table_window(session, braidor::app::Step::DmxDefault,
                              {{{"Default_Value", "255"}, {"Mnemonic", "Dimmer 1"}},
                               {{"Default_Value", "128"}, {"Mnemonic", "Dimmer 2"}}});
+// The M-Bus SNMP access window over a small network.
+std::unique_ptr<QWidget> make_snmp_mbus(Session& session) {
+    namespace tables = braidor::tables;
+    const tables::MbusSnmpSettings trap{"Public", true, true, 60000, "", "192.168.1.125", ""};
+    tables::MbusSnmpNode water{true, false, 5, "water", true, true, trap, trap, {}};
+    water.variables = {{true, "Volume", trap}, {true, "Flow", trap}};
+    tables::MbusSnmpNode heat{true, true, 12345678, "heat", true, false, trap, {}, {{true, "Energy", trap}}};
+    return std::make_unique<braidor::ui::SnmpMbusWindow>(session, std::vector<tables::MbusSnmpNode>{water, heat});
 }
 
 void show_second_page(QWidget& widget) { widget.findChild<QTabWidget*>("PageControl1")->setCurrentIndex(1); }
@@ -349,6 +390,9 @@ const std::vector<RenderedWindow>& windows() {
         {"j1939-receive", make_j1939_receive, {}},
         {"nmea-transmit", make_nmea_transmit, {}},
         {"dmx-default-values", make_dmx_default_values, {}},
+        {"snmp-trap", make_snmp_trap, {}},
+        {"snmp-trap-write", make_snmp_trap, show_second_page},
+        {"snmp-trap-mbus", make_snmp_mbus, {}},
     };
     return kWindows;
 }

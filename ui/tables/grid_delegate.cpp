@@ -20,6 +20,7 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
         combo->setObjectName("GridList");
         for (const std::string& item : table_.list_items(grid_, index.column())) combo->addItem(qs(item));
         combo->setMaxVisibleItems(16);
+        combo->setEditable(column.free_text);
         return combo;
     }
     case tables::EditorKind::text:
@@ -35,6 +36,7 @@ void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) cons
     const QString text = index.data(Qt::EditRole).toString();
     if (auto* combo = qobject_cast<QComboBox*>(editor)) {
         combo->setCurrentIndex(combo->findText(text.trimmed()));
+        if (combo->isEditable()) combo->setEditText(text);
         return;
     }
     if (auto* edit = qobject_cast<QLineEdit*>(editor)) edit->setText(text);
@@ -42,7 +44,8 @@ void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) cons
 
 void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const {
     if (auto* combo = qobject_cast<QComboBox*>(editor)) {
-        if (combo->currentIndex() >= 0) model->setData(index, combo->currentText(), Qt::EditRole);
+        if (combo->isEditable() || combo->currentIndex() >= 0)
+            model->setData(index, combo->currentText(), Qt::EditRole);
         return;
     }
     if (auto* edit = qobject_cast<QLineEdit*>(editor)) model->setData(index, edit->text(), Qt::EditRole);

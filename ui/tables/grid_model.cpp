@@ -22,6 +22,10 @@ bool GridModel::is_check(int column) const {
 QVariant GridModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid()) return {};
     const std::string& cell = table_.cell(grid_, index.row() + 1, index.column());
+    if (role == Qt::ToolTipRole) {
+        const int hint = table_.column(grid_, index.column()).hint_text;
+        return hint >= 0 ? QVariant(qs(texts_[hint])) : QVariant();
+    }
     if (is_check(index.column())) {
         if (role == Qt::CheckStateRole) return cell == "Y" ? Qt::Checked : Qt::Unchecked;
         if (role == Qt::EditRole) return qs(cell);
@@ -42,24 +46,32 @@ bool GridModel::setData(const QModelIndex& index, const QVariant& value, int rol
         return false;
     table_.set_cell(grid_, index.row() + 1, index.column(), std::move(text));
     emit dataChanged(index, index);
+    const tables::GridDescriptor& grid = table_.grid(grid_);
+    if (grid.numbers_enabled_rows && index.column() == grid.enable_column)
+        emit headerDataChanged(Qt::Vertical, index.row(), rowCount() - 1);
     return true;
 }
 
 Qt::ItemFlags GridModel::flags(const QModelIndex& index) const {
     if (!index.isValid()) return Qt::NoItemFlags;
     const Qt::ItemFlags base = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (table_.column(grid_, index.column()).read_only) return base;
     return base | (is_check(index.column()) ? Qt::ItemIsUserCheckable : Qt::ItemIsEditable);
 }
 
 QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (role != Qt::DisplayRole) return {};
-    if (orientation == Qt::Vertical) return section + 1;
+    if (orientation == Qt::Vertical) {
+        if (section < 0 || section >= rowCount()) return {};
+        return qs(table_.row_number(grid_, section + 1));
+    }
     if (section < 0 || section >= table_.column_count(grid_)) return {};
     return qs(tables::column_title(table_.column(grid_, section), texts_));
 }
 
 void GridModel::rows_changed(int first, int last) {
     emit dataChanged(index(first - 1, 0), index(last - 1, columnCount() - 1));
+    if (table_.grid(grid_).numbers_enabled_rows) emit headerDataChanged(Qt::Vertical, first - 1, last - 1);
 }
 
 }  // namespace braidor::ui

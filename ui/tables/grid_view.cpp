@@ -93,6 +93,7 @@ void GridView::clear_selected_cells() {
     if (cells.isEmpty() && currentIndex().isValid()) cells.push_back(currentIndex());
     for (const QModelIndex& cell : cells) {
         if (isColumnHidden(cell.column())) continue;
+        if (!(cell.flags() & (Qt::ItemIsUserCheckable | Qt::ItemIsEditable))) continue;  // read-only
         if (cell.flags() & Qt::ItemIsUserCheckable)
             model()->setData(cell, Qt::Unchecked, Qt::CheckStateRole);
         else

@@ -105,7 +105,11 @@ TableWindow::TableWindow(app::Session& session, const tables::TableEntry& table,
     lay_out();
 }
 
-TableWindow::~TableWindow() = default;
+TableWindow::~TableWindow() {
+    // Hidden while the table model still lives: hiding lays the grids out
+    // once more and their headers read the model.
+    hide();
+}
 
 QPushButton* TableWindow::add_button(const char* name) {
     auto* button = new QPushButton(this);
@@ -179,7 +183,7 @@ void TableWindow::lay_out() {
                     if (metrics.horizontalAdvance(qs(item)) > metrics.horizontalAdvance(qs(longest))) longest = item;
                 wide = std::max(wide, metrics.horizontalAdvance(qs(longest)) + 34);
             } else if (column.editor == tables::EditorKind::text) {
-                wide = std::max(wide, 56);
+                wide = std::max({wide, 56, metrics.horizontalAdvance(QString(column.width_chars, QLatin1Char('0'))) + 12});
             }
             widths.push_back(wide);
         }
@@ -226,7 +230,10 @@ void TableWindow::FormShow() {
         view->set_enter_jumps(options && session_.settings().enable_jump_field_tables);
         view->set_double_click_auto_size(options && session_.settings().double_click_auto_size);
     }
-    if (pages_) pages_->setCurrentIndex(0);
+    if (pages_) {
+        for (int g = 0; g < model_.grid_count(); ++g) pages_->setTabVisible(g, model_.grid_shown(g));
+        pages_->setCurrentIndex(0);
+    }
     views_.front()->setFocus();
     if (!load_.problems.empty()) QTimer::singleShot(0, this, [this] { report_load_problems(); });
 }
