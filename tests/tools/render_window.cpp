@@ -156,6 +156,10 @@ std::unique_ptr<QWidget> make_table_window(Session& session, braidor::app::Step 
     for (std::size_t r = 0; r < rows.size(); ++r)
         for (const auto& [attribute, value] : rows[r])
             model.set_cell(0, static_cast<int>(r) + 1, model.column_index(0, attribute), value);
+    tables::save_table(model, *session.files().path(table->file));
+    return std::make_unique<braidor::ui::TableWindow>(session, *table, braidor::ui::program_row_clipboard());
+}
+
 // The SNMP access table window of the product code with a few traps and one
 // write filled (nothing for a product code without an SNMP agent).
 std::unique_ptr<QWidget> make_snmp_trap(Session& session) {
@@ -226,6 +230,8 @@ std::unique_ptr<QWidget> make_dmx_default_values(Session& session) {
     return make_table_window(session, braidor::app::Step::DmxDefault,
                              {{{"Default_Value", "255"}, {"Mnemonic", "Dimmer 1"}},
                               {{"Default_Value", "128"}, {"Mnemonic", "Dimmer 2"}}});
+}
+
 // The M-Bus SNMP access window over a small network.
 std::unique_ptr<QWidget> make_snmp_mbus(Session& session) {
     namespace tables = braidor::tables;
