@@ -1,6 +1,7 @@
 #include "app/site_variants.h"
 
 #include <algorithm>
+#include <fstream>
 #include <map>
 #include <random>
 #include <set>
@@ -112,6 +113,16 @@ private:
     fs::path path_;
 };
 
+// Scratch files need no protection against a crash: a plain write, which
+// spares the flush to disk of every file of every site.
+Status write_scratch(const fs::path& file, std::string_view bytes) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) return fail("The scratch file " + file.string() + " cannot be written");
+    return {};
+}
+
 // The files of a project folder (not its sub-folders), by name.
 std::map<std::string, std::string> project_bytes(const fs::path& folder, Status& status) {
     std::map<std::string, std::string> files;
@@ -138,7 +149,7 @@ Status build_site(const fs::path& scratch, const std::map<std::string, std::stri
     fs::create_directories(scratch, ec);
     if (ec) return fail("The scratch folder " + scratch.string() + " cannot be created: " + ec.message());
     for (const auto& [name, bytes] : base_files)
-        if (Status written = write_file_atomically(scratch / name, bytes); !written) return written;
+        if (Status written = write_scratch(scratch / name, bytes); !written) return written;
 
     std::vector<params::Assignment> assignments;
     std::map<std::string, std::vector<std::size_t>> cells_by_grid;
@@ -163,7 +174,8 @@ Status build_site(const fs::path& scratch, const std::map<std::string, std::stri
         if (Status applied = params::apply_assignments(*values, assignments, count, texts); !applied) return applied;
         if (!counted && params::auto_count_on(*values)) return counted;
         // The tables read their limits from the parameter file.
-        if (Status saved = params::save_parameters(*values, files.parameter_file()); !saved) return saved;
+        if (Status saved = write_scratch(files.parameter_file(), params::parameter_file_text(*values)); !saved)
+            return saved;
     }
 
     for (const auto& [grid_name, cells] : cells_by_grid) {
@@ -187,7 +199,7 @@ Status build_site(const fs::path& scratch, const std::map<std::string, std::stri
                             grid_name + " (" + std::to_string(used) + "); fill its first column too");
         }
         if (Status checked = tables::check_table(model, texts); !checked) return checked;
-        if (Status saved = tables::save_table(model, table_file); !saved) return saved;
+        if (Status saved = write_scratch(table_file, tables::table_document_text(model)); !saved) return saved;
     }
 
     if (values) {
