@@ -1,7 +1,9 @@
 // diff A B: compares configurations A and B (parameter keys, table rows and
 // attributes, the M-Bus network) and prints each difference by name, one a
-// line. Exit status 0 when they are equal, 1 when they differ, 2 when they
-// cannot be compared.
+// line. diff A --bin compares configuration A with the bank files of its bin
+// folder (a compile in memory, section by section): whether the converter's
+// last compiled files are up to date. Exit status 0 when they are equal, 1
+// when they differ, 2 when they cannot be compared.
 
 #include <ostream>
 
@@ -16,9 +18,12 @@ int run_diff(CliContext& ctx) {
     if (ctx.args.size() != 2) return usage_error(ctx, "diff");
     app::Session session = start_session(ctx);
     for (const std::string& name : ctx.args)
-        if (!open_configuration(ctx, session, name)) return kExitUsage;
-    const auto differences = app::compare_configurations(ctx.product_code, session.folders().projects / ctx.args[0],
-                                                         session.folders().projects / ctx.args[1]);
+        if (name != "--bin" && !open_configuration(ctx, session, name)) return kExitUsage;
+    const bool bin = ctx.args[1] == "--bin";
+    const std::filesystem::path a = session.folders().projects / ctx.args[0];
+    const auto differences = bin ? app::compare_with_bank_files(ctx.product_code, a)
+                                 : app::compare_configurations(ctx.product_code, a,
+                                                               session.folders().projects / ctx.args[1]);
     if (!differences) {
         ctx.err << differences.failure().message << "\n";
         return kExitUsage;
@@ -28,7 +33,10 @@ int run_diff(CliContext& ctx) {
 }
 
 const CommandRegistration registration(
-    {"diff", "A B", "print every difference between configurations A and B; exit 1 when they differ", run_diff});
+    {"diff", "A B | A --bin",
+     "print every difference between configurations A and B, or between A and its compiled bank files; exit 1 "
+     "when they differ",
+     run_diff});
 
 }  // namespace
 }  // namespace braidor::cli

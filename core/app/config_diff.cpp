@@ -6,6 +6,12 @@
 #include <system_error>
 
 #include "app/project_files.h"
+#include "common/atomic_file.h"
+#include "compiler/bank_dump.h"
+#include "compiler/compile.h"
+#include "compiler/parameter_source.h"
+#include "compiler/recipes.h"
+#include "compiler/snmp_map.h"
 #include "mbus/network_file.h"
 #include "params/parameter_edit.h"
 #include "params/parameter_file.h"
@@ -112,7 +118,103 @@ Status compare_network(int product_code, const fs::path& a, const fs::path& b, s
     return {};
 }
 
+void compare_fields(const std::string& place, const compiler::DumpedFields& left, const compiler::DumpedFields& right,
+                    std::vector<ConfigDifference>& out) {
+    auto value_of = [](const compiler::DumpedFields& fields, const std::string& name) -> const std::string* {
+        for (const auto& [field, value] : fields)
+            if (field == name) return &value;
+        return nullptr;
+    };
+    std::vector<std::string> names;
+    for (const auto* fields : {&left, &right})
+        for (const auto& field : *fields)
+            if (std::find(names.begin(), names.end(), field.first) == names.end()) names.push_back(field.first);
+    for (const std::string& name : names) {
+        const std::string* l = value_of(left, name);
+        const std::string* r = value_of(right, name);
+        if (l && r && *l == *r) continue;
+        out.push_back({place + " " + name, l ? *l : "", r ? *r : ""});
+    }
+}
+
+const compiler::DumpedEntry* entry_numbered(const compiler::DumpedPart* part, std::size_t number) {
+    if (!part) return nullptr;
+    for (const compiler::DumpedEntry& entry : part->entries)
+        if (entry.number == number) return &entry;
+    return nullptr;
+}
+
+void compare_dumps(const compiler::BankDump& left, const compiler::BankDump& right, std::vector<ConfigDifference>& out) {
+    if (left.problem != right.problem || left.size != right.size)
+        out.push_back({left.file + " size", std::to_string(left.size) + " bytes", std::to_string(right.size) + " bytes"});
+    for (std::size_t s = 0; s < std::max(left.sections.size(), right.sections.size()); ++s) {
+        const compiler::DumpedSection* l = s < left.sections.size() ? &left.sections[s] : nullptr;
+        const compiler::DumpedSection* r = s < right.sections.size() ? &right.sections[s] : nullptr;
+        const std::string place = left.file + " " + (r ? r->name : l->name);
+        if (!l || !r) {
+            out.push_back({place, l ? "present" : "absent", r ? "present" : "absent"});
+            continue;
+        }
+        compare_fields(place, l->fields, r->fields, out);
+        for (std::size_t p = 0; p < std::max(l->parts.size(), r->parts.size()); ++p) {
+            const compiler::DumpedPart* lp = p < l->parts.size() ? &l->parts[p] : nullptr;
+            const compiler::DumpedPart* rp = p < r->parts.size() ? &r->parts[p] : nullptr;
+            const std::string part_place = place + " " + (rp ? rp->name : lp->name);
+            const std::size_t entries = std::max(lp ? lp->entry_count : 0, rp ? rp->entry_count : 0);
+            for (std::size_t n = 1; n <= entries; ++n) {
+                const compiler::DumpedEntry* le = entry_numbered(lp, n);
+                const compiler::DumpedEntry* re = entry_numbered(rp, n);
+                if (!le && !re) continue;
+                compare_fields(part_place + " entry " + std::to_string(n), le ? le->fields : compiler::DumpedFields{},
+                               re ? re->fields : compiler::DumpedFields{}, out);
+            }
+        }
+        if (l->note != r->note) out.push_back({place + " (block)", l->note, r->note});
+    }
+}
+
 }  // namespace
+
+Result<std::vector<ConfigDifference>> compare_with_bank_files(int product_code, const fs::path& project) {
+    const ProjectFiles files(product_code, project);
+    if (!compiler::recipe_for(product_code))
+        return fail("No compile recipe for product code " + std::to_string(product_code));
+    const auto built = compiler::build_bank_files(product_code, files);
+    if (!built) return built.failure();
+    const auto parameters = compiler::ParameterSource::load(files.parameter_file());
+    if (!parameters) return parameters.failure();
+    const bool variable_map = compiler::snmp_map_variable(compiler::recipe_for(product_code)->snmp_map, *parameters);
+
+    std::vector<ConfigDifference> differences;
+    for (const compiler::BankFile& bank : *built) {
+        const fs::path path = files.bin() / bank.name;
+        std::error_code ec;
+        if (!fs::is_regular_file(path, ec)) {
+            differences.push_back({bank.name, "absent", std::to_string(bank.bytes.size()) + " bytes"});
+            continue;
+        }
+        const Result<std::string> text = read_whole_file(path);
+        if (!text) return text.failure();
+        const std::vector<std::uint8_t> old_bytes(text->begin(), text->end());
+        if (old_bytes == bank.bytes) continue;
+        const auto old_dump = compiler::dump_bank_file(product_code, variable_map, bank.name, old_bytes);
+        const auto new_dump = compiler::dump_bank_file(product_code, variable_map, bank.name, bank.bytes);
+        if (!old_dump) return old_dump.failure();
+        if (!new_dump) return new_dump.failure();
+        const std::size_t before = differences.size();
+        compare_dumps(*old_dump, *new_dump, differences);
+        if (differences.size() == before) {
+            // Bytes outside the decoded fields.
+            const std::size_t end = std::min(old_bytes.size(), bank.bytes.size());
+            std::size_t at = 0;
+            while (at < end && old_bytes[at] == bank.bytes[at]) ++at;
+            differences.push_back({bank.name + " byte " + std::to_string(at),
+                                   at < old_bytes.size() ? std::to_string(old_bytes[at]) : "",
+                                   at < bank.bytes.size() ? std::to_string(bank.bytes[at]) : ""});
+        }
+    }
+    return differences;
+}
 
 Result<std::vector<ConfigDifference>> compare_configurations(int product_code, const fs::path& a, const fs::path& b) {
     std::vector<ConfigDifference> differences;
@@ -123,7 +225,11 @@ Result<std::vector<ConfigDifference>> compare_configurations(int product_code, c
 }
 
 std::string difference_line(const ConfigDifference& difference) {
-    return difference.place + ": \"" + difference.old_value + "\" -> \"" + difference.new_value + "\"";
+    // Values of a bank dump that are texts come quoted already.
+    auto quoted = [](const std::string& value) {
+        return value.size() >= 2 && value.front() == '"' && value.back() == '"' ? value : "\"" + value + "\"";
+    };
+    return difference.place + ": " + quoted(difference.old_value) + " -> " + quoted(difference.new_value);
 }
 
 }  // namespace braidor::app

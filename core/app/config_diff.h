@@ -27,7 +27,17 @@ struct ConfigDifference {
 Result<std::vector<ConfigDifference>> compare_configurations(int product_code, const std::filesystem::path& a,
                                                              const std::filesystem::path& b);
 
-// PLACE: "OLD" -> "NEW"
+// A configuration against its last compiled bank files: the project is
+// compiled in memory and every bank file of the bin folder is compared with
+// its new image section by section, field by field, through the layouts the
+// compile writes with. Old is what the bin folder holds, new what a compile
+// would write ("bank.bin main parameter block station_name"). A bank file
+// that is missing is one difference; bytes that differ where no field is
+// decoded are named by their offset.
+Result<std::vector<ConfigDifference>> compare_with_bank_files(int product_code,
+                                                              const std::filesystem::path& project);
+
+// PLACE: "OLD" -> "NEW" (a value that comes quoted is not quoted twice)
 std::string difference_line(const ConfigDifference& difference);
 
 }  // namespace braidor::app

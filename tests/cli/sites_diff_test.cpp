@@ -176,5 +176,36 @@ TEST_F(SitesHome, DiffPrintsExactlyTheKeysAndCellsThatDiffer) {
     EXPECT_NE(run.err.find("ModbusM_SetAccess.xml"), std::string::npos) << run.err;
 }
 
+TEST_F(SitesHome, DiffBinSaysWhetherTheCompiledFilesAreUpToDate) {
+    CliRun run = cli({"diff", "Base", "--bin"});
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.out, "bank.bin: \"absent\" -> \"2080 bytes\"\nbank1.bin: \"absent\" -> \"2048 bytes\"\n"
+                       "bank2.bin: \"absent\" -> \"32 bytes\"\n");
+
+    write_file(home / "s.csv", "site;PROFINET_NAME_STA\nNorth;north\n");
+    run = cli({"sites", "Base", (home / "s.csv").string(), "--compile"});
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_EQ(run.out, "line 2: North created (ModbusM_SetAccess.xml, ParGen.xml), compiled\n");
+    run = cli({"diff", "North", "--bin"});
+    EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
+    EXPECT_EQ(run.out, "");
+
+    ASSERT_EQ(cli({"set", "North", "PROFINET_NAME_STA=south"}).exit_code, 0);
+    run = cli({"diff", "North", "--bin"});
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_NE(run.out.find("bank.bin main parameter block station_name: \"north\" -> \"south\"\n"), std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("bank1.bin K64 parameter block station_name: \"north\" -> \"south\"\n"), std::string::npos)
+        << run.out;
+    EXPECT_EQ(run.out.find("Modbus access"), std::string::npos) << run.out;
+
+    write_file(home / "s.csv", "site;modbus-read:1:Address\nNorth;77\n");
+    ASSERT_EQ(cli({"sites", "Base", (home / "s.csv").string()}).exit_code, 0);
+    run = cli({"diff", "North", "--bin"});
+    EXPECT_NE(run.out.find("bank2.bin Modbus access section entries entry 1 start_address: \"0\" -> \"77\"\n"),
+              std::string::npos)
+        << run.out;
+}
+
 }  // namespace
 }  // namespace braidor::test
