@@ -4,25 +4,37 @@
 #include <array>
 #include <cassert>
 
+#include "compiler/table_sections.h"
+
 namespace braidor::compiler {
 namespace {
 
-// One row per section: a table encoder takes the place of its reset
-// contents by replacing the encoder of its row.
+// One row per section: its encoder, the contents of an empty table and its
+// size. A table encoder takes the place of the reset contents in the encoder
+// column of its row.
 constexpr SectionSlot kSlots[] = {
-    {SectionKind::snmp_trap, "SNMP trap section", append_empty_snmp_trap},
-    {SectionKind::modbus_access, "Modbus access section", append_empty_modbus_access},
-    {SectionKind::modbus_tcp_access, "Modbus TCP access section", append_empty_modbus_tcp_access},
-    {SectionKind::can_frames, "CAN frame section", append_empty_can_frames},
-    {SectionKind::j1939_frames, "J1939 frame section", append_empty_frame_section},
-    {SectionKind::nmea_frames, "NMEA 2000 frame section", append_empty_frame_section},
-    {SectionKind::canopen, "CANopen section", append_empty_canopen},
-    {SectionKind::node_guarding, "node guarding section", append_empty_node_guarding},
-    {SectionKind::devicenet, "DeviceNet section", append_empty_devicenet},
-    {SectionKind::dmx_defaults, "DMX default section", append_empty_dmx_defaults},
-    {SectionKind::mbus_meters, "M-Bus meter section", append_empty_mbus_meters},
-    {SectionKind::mbus_snmp_entries, "M-Bus SNMP entries", append_empty_mbus_snmp_entries},
-    {SectionKind::canopen_restart, "CANopen restart bitmap", append_empty_canopen_restart},
+    {SectionKind::snmp_trap, "SNMP trap section", append_empty_snmp_trap, append_empty_snmp_trap,
+     kSnmpTrapSectionSize},
+    {SectionKind::modbus_access, "Modbus access section", append_modbus_access, append_empty_modbus_access, 0},
+    {SectionKind::modbus_tcp_access, "Modbus TCP access section", append_empty_modbus_tcp_access,
+     append_empty_modbus_tcp_access, kModbusTcpAccessSectionSize},
+    {SectionKind::can_frames, "CAN frame section", append_empty_can_frames, append_empty_can_frames, 0},
+    {SectionKind::j1939_frames, "J1939 frame section", append_empty_frame_section, append_empty_frame_section,
+     kFrameSectionSize},
+    {SectionKind::nmea_frames, "NMEA 2000 frame section", append_empty_frame_section, append_empty_frame_section,
+     kFrameSectionSize},
+    {SectionKind::canopen, "CANopen section", append_empty_canopen, append_empty_canopen, kCanopenSectionSize},
+    {SectionKind::node_guarding, "node guarding section", append_empty_node_guarding, append_empty_node_guarding,
+     kNodeGuardingSectionSize},
+    {SectionKind::devicenet, "DeviceNet section", append_empty_devicenet, append_empty_devicenet,
+     kDeviceNetSectionSize},
+    {SectionKind::dmx_defaults, "DMX default section", append_empty_dmx_defaults, append_empty_dmx_defaults,
+     kDmxSectionSize},
+    {SectionKind::mbus_meters, "M-Bus meter section", append_empty_mbus_meters, append_empty_mbus_meters, 0},
+    {SectionKind::mbus_snmp_entries, "M-Bus SNMP entries", append_empty_mbus_snmp_entries,
+     append_empty_mbus_snmp_entries, 0},
+    {SectionKind::canopen_restart, "CANopen restart bitmap", append_empty_canopen_restart,
+     append_empty_canopen_restart, 0},
 };
 
 // `count` entries of `entry` bytes each.

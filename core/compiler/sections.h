@@ -44,6 +44,8 @@ struct SectionSlot {
     SectionKind kind;
     std::string_view name;
     SectionEncoder encode;
+    SectionEncoder reset;     // the section of an empty table
+    std::size_t fixed_size;   // 0: the size follows the table (last in its image)
 };
 
 const SectionSlot& section_slot(SectionKind kind);

@@ -17,4 +17,9 @@ pugi::xml_node TableDocuments::root(app::ProjectFile file) const {
     return found == documents_.end() ? pugi::xml_node{} : document_root(*found->second);
 }
 
+const pugi::xml_document* TableDocuments::document(app::ProjectFile file) const {
+    const auto found = documents_.find(file);
+    return found == documents_.end() ? nullptr : found->second.get();
+}
+
 }  // namespace braidor::compiler

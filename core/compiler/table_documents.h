@@ -21,6 +21,9 @@ public:
     // The document element of a loaded file; a null node when the file is
     // absent or was not read by this compile.
     pugi::xml_node root(app::ProjectFile file) const;
+    // The loaded document of a file; nullptr when the file is absent or was
+    // not read by this compile.
+    const pugi::xml_document* document(app::ProjectFile file) const;
 
 private:
     std::map<app::ProjectFile, std::shared_ptr<pugi::xml_document>> documents_;

@@ -56,7 +56,7 @@ Result<std::int64_t> frame_table_bytes(FrameTable table, const std::filesystem::
     if (load.save_needs_confirmation()) return Failure{-1, load.message()};
     // Every row element counts, also those after a row without its key: the
     // module is as long as the file's rows.
-    const int rows = load.rows_read.empty() ? 0 : load.rows_read.front();
+    const int rows = load.file_rows.empty() ? 0 : load.file_rows.front();
     const int count_column = model.column_index(0, "TP_NByte");
     std::int64_t sum = 0;
     for (int row = 1; row <= rows; ++row) {

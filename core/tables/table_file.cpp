@@ -34,15 +34,16 @@ void read_rows(TableModel& model, int g, pugi::xml_node holder, const std::strin
     const std::string row_name = name_of(model.descriptor().row_element);
     const std::string where = grid.section.empty() ? name_of(model.descriptor().root) : name_of(grid.section);
     int row = 0;
+    int& rows_in_file = load.file_rows[static_cast<std::size_t>(g)];
     for (pugi::xml_node element = holder.first_child(); element; element = element.next_sibling()) {
         if (element.type() != pugi::node_element) continue;
         ++row;
-        if (row > row_limit) {
+        rows_in_file = row;
+        if (row == row_limit + 1)
             load.problems.push_back(file + ": " + where + " holds more than " + std::to_string(row_limit) +
                                     " rows; the rows after row " + std::to_string(row_limit) +
                                     " were not read");
-            break;
-        }
+        if (row > row_limit) continue;
         if (row_name != element.name()) {
             load.problems.push_back(file + ": " + where + " row " + std::to_string(row) + " is a \"" +
                                     element.name() + "\" element, not \"" + row_name + "\"; it was not read");
@@ -63,7 +64,6 @@ void read_rows(TableModel& model, int g, pugi::xml_node holder, const std::strin
             }
         }
         if (model.descriptor().adjust_loaded_row) model.descriptor().adjust_loaded_row(model, g, row, ElementRow(element));
-        load.rows_read[static_cast<std::size_t>(g)] = row;
         if (!missing.empty()) {
             std::string names;
             for (const std::string& name : missing) names += (names.empty() ? "" : ", ") + name;
@@ -76,7 +76,7 @@ void read_rows(TableModel& model, int g, pugi::xml_node holder, const std::strin
 TableLoad load_document(TableModel& model, const pugi::xml_document& doc, const std::string& file) {
     TableLoad load;
     load.state = TableFileState::read;
-    load.rows_read.assign(static_cast<std::size_t>(model.grid_count()), 0);
+    load.file_rows.assign(static_cast<std::size_t>(model.grid_count()), 0);
     const pugi::xml_node root = document_root(doc);
     if (!root) {
         load.problems.push_back(file + ": the file holds no table");
@@ -114,6 +114,11 @@ TableLoad load_table(TableModel& model, const std::filesystem::path& file) {
     if (loaded.state == XmlLoadState::missing) return {};
     if (loaded.state == XmlLoadState::malformed) return {TableFileState::unreadable, {loaded.message}, {}};
     return load_document(model, doc, file.filename().string());
+}
+
+TableLoad load_table_document(TableModel& model, const pugi::xml_document& document, const std::string& name) {
+    model.clear();
+    return load_document(model, document, name);
 }
 
 TableLoad load_table_text(TableModel& model, std::string_view text, const std::string& name) {

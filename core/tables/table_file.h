@@ -16,6 +16,10 @@
 #include "common/result.h"
 #include "tables/table_model.h"
 
+namespace pugi {
+class xml_document;
+}
+
 namespace braidor::tables {
 
 enum class TableFileState {
@@ -28,9 +32,10 @@ enum class TableFileState {
 struct TableLoad {
     TableFileState state = TableFileState::absent;
     std::vector<std::string> problems;
-    // Per grid, the row elements read (the table may end earlier, at an
-    // empty key).
-    std::vector<int> rows_read;
+    // Row elements of each grid in the file, those beyond the row limit
+    // included (empty when the file was not read); the table itself may end
+    // earlier, at an empty key.
+    std::vector<int> file_rows;
 
     // The file holds more than the window shows: replacing it needs the
     // user's confirmation.
@@ -44,6 +49,8 @@ struct TableLoad {
 // FormShow: clears the model (empty values, copy flags cleared) and loads
 // the file into it.
 TableLoad load_table(TableModel& model, const std::filesystem::path& file);
+// The same from a parsed document; name is the file name used in messages.
+TableLoad load_table_document(TableModel& model, const pugi::xml_document& document, const std::string& name);
 // The same from a document's text; name is the file name used in messages.
 TableLoad load_table_text(TableModel& model, std::string_view text, const std::string& name);
 

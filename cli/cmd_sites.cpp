@@ -1,0 +1,56 @@
+// sites BASE SITES.csv [--compile]: creates or updates one configuration per
+// row of a sites table, each a copy of configuration BASE with the row's
+// values applied through the windows' checks; optionally compiles each.
+// Prints one line per site; exits 1 when a row was refused or a compile
+// failed (the other sites are still done).
+
+#include <ostream>
+
+#include "app/site_variants.h"
+#include "cli_session.h"
+#include "command.h"
+#include "common/atomic_file.h"
+
+namespace braidor::cli {
+namespace {
+
+int run_sites(CliContext& ctx) {
+    std::vector<std::string> words;
+    app::SiteRunOptions options;
+    for (const std::string& arg : ctx.args) {
+        if (arg == "--compile") options.compile = true;
+        else words.push_back(arg);
+    }
+    if (words.size() != 2) return usage_error(ctx, "sites");
+    app::Session session = start_session(ctx);
+    const Result<std::string> bytes = read_whole_file(words[1]);
+    if (!bytes) {
+        ctx.err << bytes.failure().message << "\n";
+        return kExitRefused;
+    }
+    const Result<app::SitesTable> sites = app::read_sites_csv(*bytes, ctx.product_code);
+    if (!sites) {
+        ctx.err << words[1] << ": " << sites.failure().message << "\nNo site was changed.\n";
+        return kExitRefused;
+    }
+    const auto results = app::apply_sites(session.folders().projects, ctx.product_code, words[0], *sites,
+                                          session.texts(), options);
+    if (!results) {
+        ctx.err << results.failure().message << "\n";
+        return kExitRefused;
+    }
+    bool all_done = true;
+    for (const app::SiteResult& result : *results) {
+        const bool failed = result.outcome == app::SiteOutcome::refused || !result.message.empty();
+        all_done = all_done && !failed;
+        (failed ? ctx.err : ctx.out) << app::site_report_line(result) << "\n";
+    }
+    return all_done ? kExitOk : kExitRefused;
+}
+
+const CommandRegistration registration(
+    {"sites", "BASE SITES.csv [--compile]",
+     "create or update one configuration per row of a sites table from configuration BASE", run_sites});
+
+}  // namespace
+}  // namespace braidor::cli

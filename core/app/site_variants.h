@@ -1,0 +1,79 @@
+#pragma once
+// Site variants: one base configuration and a sites table (CSV) give one
+// configuration per site, a copy of the base with the row's values applied
+// through the same checks as the windows.
+//
+// The table's header holds a column "site" (the configuration's name) and one
+// column per value: a parameter key ("PROFINET_NAME_STA") or a table cell
+// "TABLE:ROW:ATTRIBUTE", where TABLE is a grid name ("modbus-read") or the
+// table file's name when the file holds one grid. An empty cell keeps the
+// base's value. Separator: ";" (as the CSV export writes), "," or tab,
+// whichever the header uses.
+//
+// Each site is built in a scratch folder outside the configurations folder;
+// only when every value passed are the files that differ from the site's own
+// written (each whole, through a temporary file and a rename). A refused row
+// leaves its site exactly as it was; nothing outside the named
+// configurations is touched.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/ui_text.h"
+#include "common/result.h"
+
+namespace braidor::app {
+
+struct SiteColumn {
+    std::string address;  // the header text
+    bool is_cell = false;
+    std::string key;        // parameter key
+    std::string grid_name;  // table cell: grid, row 1..R, attribute
+    int row = 0;
+    std::string attribute;
+};
+
+struct SiteRow {
+    int line = 0;  // line of the CSV text, 1-based
+    std::string site;
+    std::vector<std::string> values;  // one per column, empty: keep the base's
+};
+
+struct SitesTable {
+    std::vector<SiteColumn> columns;
+    std::vector<SiteRow> rows;
+};
+
+// Reads the sites table for a product code. A header without "site", an
+// address the product code has no key, grid or column for, or a row with
+// more fields than the header is refused with the line it is on.
+Result<SitesTable> read_sites_csv(std::string_view text, int product_code);
+
+enum class SiteOutcome { created, updated, unchanged, refused };
+
+struct SiteResult {
+    std::string site;
+    int line = 0;
+    SiteOutcome outcome = SiteOutcome::unchanged;
+    std::vector<std::string> written;  // file names written (or removed) in the site
+    bool compiled = false;
+    std::string message;  // the refusal, or the compile failure
+};
+
+struct SiteRunOptions {
+    bool compile = false;
+};
+
+// Creates or updates every site of the table from configuration base of the
+// configurations folder. Rows are handled one by one; a refused row does not
+// stop the others.
+Result<std::vector<SiteResult>> apply_sites(const std::filesystem::path& configurations, int product_code,
+                                            const std::string& base, const SitesTable& sites,
+                                            const UiTextTable& texts, SiteRunOptions options = {});
+
+// One line per site: "line 3: Site2 created (ParGen.xml)", or the refusal.
+std::string site_report_line(const SiteResult& result);
+
+}  // namespace braidor::app

@@ -1,0 +1,88 @@
+#pragma once
+// Table sections built from the table models. A section is described as
+// data: the table file and its descriptor, the grids in the order their
+// entries follow each other, which rows are used, the entry layout and a
+// field map from entry fields to the cells of a row with their conversion.
+// One encoder writes every section described this way; a new table is a new
+// description, not a new encoder.
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "app/project_files.h"
+#include "common/result.h"
+#include "compiler/bank_layout.h"
+#include "compiler/build_state.h"
+#include "compiler/byte_buffer.h"
+#include "compiler/sections.h"
+#include "tables/table_model.h"
+
+namespace braidor::compiler {
+
+// One row of a grid as a field-map conversion sees it.
+struct RowSource {
+    const tables::TableModel& model;
+    int grid;
+    int row;                 // 1 ... the grid's row limit
+    bool write_rows;         // the grid holds write requests
+    int product_code;
+    bool snmp_map_variable;
+
+    // The cell of the column with this attribute; empty when the table has
+    // no such column.
+    const std::string& cell(std::string_view attribute) const;
+};
+
+struct FieldRule;
+// The value of one entry field, or why the row cannot be encoded.
+using Conversion = Result<std::uint64_t> (*)(const RowSource& row, const FieldRule& rule);
+
+// Entry field <- column attribute through a conversion. Several rules on one
+// field are combined bit by bit (option bits).
+struct FieldRule {
+    std::string_view field;
+    std::string_view attribute;
+    Conversion convert;
+    std::int64_t argument = 0;  // a default value or a bit number, as the conversion reads it
+};
+
+// One grid of the table and how its rows become entries.
+struct GridEntries {
+    std::string_view grid;       // grid name of the table descriptor
+    std::string_view used_when;  // a row is used when this cell is exactly "Y"; empty: every row
+    bool write_rows = false;
+    std::span<const FieldRule> fields;
+};
+
+struct TableSection {
+    SectionKind kind;
+    app::ProjectFile file;
+    const tables::TableDescriptor& (*table)();
+    const EntryLayout& (*layout)();
+    std::span<const GridEntries> grids;
+    std::size_t capacity = 0;       // entries the converter's table takes
+    bool fixed_size = false;        // padded with zero entries up to the capacity
+    std::span<const Field> counts;  // record fields that receive the number of entries
+};
+
+// Conversions of the field maps.
+namespace convert {
+// A whole number (decimal, "$" or "0x" hexadecimal) that fits the field.
+Result<std::uint64_t> whole_number(const RowSource& row, const FieldRule& rule);
+// Bit `argument` set when the cell is "Y".
+Result<std::uint64_t> yes_bit(const RowSource& row, const FieldRule& rule);
+}  // namespace convert
+
+// Appends the section to image and sets its counts; a row that cannot be
+// encoded, or more rows than the converter's table takes, stops with a
+// message naming the table file, the grid, the row and the reason.
+Status encode_table_section(const TableSection& section, BuildState& state, ByteBuffer& image);
+
+// The described sections.
+const TableSection& modbus_access_section();
+Status append_modbus_access(BuildState& state, ByteBuffer& image);
+
+}  // namespace braidor::compiler

@@ -1,0 +1,178 @@
+// The bank dump reads back what the compile wrote: every field of every
+// parameter block and table entry, by name. Rebuilding the bytes from the
+// dumped texts gives the file back, so nothing is left out or misread.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "compiler/bank_dump.h"
+#include "compiler/bank_layout.h"
+#include "core/compiler/compiler_test_support.h"
+
+namespace braidor::compiler {
+namespace {
+
+using test::Bytes;
+
+// The bytes of one field from its dumped text (the inverse of field_text).
+void put_field(Bytes& bytes, const NamedField& field, const std::string& text) {
+    auto at = bytes.begin() + field.offset;
+    switch (field.type) {
+    case FieldType::number:
+    case FieldType::zero:
+        if (field.width <= 4 || field.type == FieldType::number) {
+            test::put(bytes, {field.offset, field.width, std::stoull(text)});
+            return;
+        }
+        break;
+    case FieldType::ipv4:
+    case FieldType::ipv4_reversed: {
+        std::uint8_t octets[4];
+        std::size_t from = 0;
+        for (auto& octet : octets) {
+            const std::size_t dot = text.find('.', from);
+            octet = static_cast<std::uint8_t>(std::stoul(text.substr(from, dot - from)));
+            from = dot + 1;
+        }
+        for (std::size_t i = 0; i < 4; ++i) at[i] = field.type == FieldType::ipv4 ? octets[i] : octets[3 - i];
+        return;
+    }
+    case FieldType::text: {
+        std::size_t k = 0;
+        for (std::size_t i = 1; i + 1 < text.size(); ++i, ++k) {
+            if (text[i] == '\\') {
+                at[k] = static_cast<std::uint8_t>(std::stoul(text.substr(i + 2, 2), nullptr, 16));
+                i += 3;
+            } else {
+                at[k] = static_cast<std::uint8_t>(text[i]);
+            }
+        }
+        return;
+    }
+    case FieldType::bytes:
+        break;
+    }
+    for (std::size_t i = 0; i < field.width; ++i) at[i] = static_cast<std::uint8_t>(std::stoul(text.substr(3 * i, 2), nullptr, 16));
+}
+
+Bytes rebuild(std::span<const NamedField> layout, std::size_t size, const DumpedFields& fields) {
+    Bytes bytes(size, 0);
+    for (const auto& [name, value] : fields) {
+        const auto field = std::find_if(layout.begin(), layout.end(), [&](const NamedField& f) { return f.name == name; });
+        EXPECT_NE(field, layout.end()) << name;
+        if (field != layout.end()) put_field(bytes, *field, value);
+    }
+    return bytes;
+}
+
+std::optional<RecordId> record_of(const std::string& name) {
+    for (RecordId id : {RecordId::main, RecordId::k64, RecordId::profibus, RecordId::ethernet, RecordId::mbus,
+                        RecordId::mbus_second})
+        if (block_name(id) == name) return id;
+    return std::nullopt;
+}
+
+TEST(BankDump, EveryParameterBlockReadsBackWholeForATableOfProductCodes) {
+    for (int code : {0, 4, 8, 10, 12, 16, 21, 22, 31, 33, 35, 3, 9, 18, 1018}) {
+        test::Project project;
+        project.write_parameters({{"PROFINET_NAME_STA", "plant-7"}, {"PROFINET_IP1", "192"}, {"PROFINET_IP2", "168"},
+                                  {"PROFINET_IP3", "0"}, {"PROFINET_IP4", "10"}, {"SNMP_VERSION1", "1"},
+                                  {"SNMP_NAME", "agent"}, {"SERIAL_BAUDRATE", "19200"}, {"Meter_Baud", "5"},
+                                  {"Meter_Par", "0"}, {"Meter_Req_Delay", "100"}});
+        std::size_t blocks = 0;
+        for (const BankFile& file : project.build(code)) {
+            const auto dump = dump_bank_file(code, false, file.name, file.bytes);
+            ASSERT_TRUE(dump.ok()) << code << " " << file.name;
+            EXPECT_EQ(dump->problem, "") << code << " " << file.name;
+            for (const DumpedSection& section : dump->sections) {
+                const auto record = record_of(section.name);
+                if (!record) continue;
+                ++blocks;
+                EXPECT_NE(section.note.find("(correct)"), std::string::npos) << code << " " << section.note;
+                const Bytes content(file.bytes.begin() + static_cast<std::ptrdiff_t>(section.offset),
+                                    file.bytes.begin() + static_cast<std::ptrdiff_t>(section.offset + 2044));
+                EXPECT_EQ(rebuild(record_fields(*record), 2044, section.fields), content)
+                    << code << " " << file.name << " " << section.name;
+            }
+        }
+        EXPECT_GT(blocks, 0u) << code;
+    }
+}
+
+TEST(BankDump, BlockFieldsAreShownByName) {
+    test::Project project;
+    project.write_parameters({{"PROFINET_NAME_STA", "plant-7"}, {"PROFINET_IP1", "192"}, {"PROFINET_IP2", "168"},
+                              {"PROFINET_IP3", "0"}, {"PROFINET_IP4", "10"}});
+    const Bytes bank = project.bank(9, "bank.bin");
+    const auto dump = dump_bank_file(9, false, "bank.bin", bank);
+    ASSERT_TRUE(dump.ok());
+    const std::string text = format_bank_dump(*dump);
+    EXPECT_EQ(text.rfind("bank.bin: 2048 bytes\n[main parameter block] offset 0, 2048 bytes, checksum 0x", 0), 0u) << text;
+    EXPECT_NE(text.find("\n  first_side.ip = 192.168.0.10\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\n  station_name = \"plant-7\"\n"), std::string::npos) << text;
+}
+
+TEST(BankDump, ModbusAccessEntriesGiveBackEveryFieldOfEveryRow) {
+    test::Project project;
+    std::string rows;
+    for (int i = 0; i < 5; ++i)
+        rows += "<row Enable=\"Y\" Slave_ID=\"" + std::to_string(10 + i) + "\" Type=\"Holding Register\" Address=\"" +
+                std::to_string(1000 + i) + "\" NPoint=\"" + std::to_string(1 + i) + "\" PollTime=\"" +
+                std::to_string(500 * i) + "\" MaxError=\"" + std::to_string(i) + "\" Position=\"" +
+                std::to_string(2 * i) + "\" Bit=\"0\" Swap=\"N\" Swap_Word=\"Y\" Mnemonic=\"\"/>";
+    project.write("ModbusM_SetAccess.xml",
+                  "<EtherNetIP_to_Modbus><Modbus_Read>" + rows + "</Modbus_Read><Modbus_Write/></EtherNetIP_to_Modbus>");
+    for (const BankFile& file : project.build(4)) {
+        const auto dump = dump_bank_file(4, false, file.name, file.bytes);
+        ASSERT_TRUE(dump.ok());
+        EXPECT_EQ(dump->problem, "");
+        for (const DumpedSection& section : dump->sections) {
+            if (section.name != "Modbus access section") continue;
+            ASSERT_EQ(section.parts.size(), 1u);
+            const DumpedPart& part = section.parts[0];
+            ASSERT_EQ(part.entry_count, 5u);
+            ASSERT_EQ(part.entries.size(), 5u);
+            for (std::size_t i = 0; i < 5; ++i) {
+                const DumpedFields& f = part.entries[i].fields;
+                const auto value = [&](const char* name) {
+                    for (const auto& [n, v] : f)
+                        if (n == name) return v;
+                    return std::string("(none)");
+                };
+                EXPECT_EQ(value("slave_id"), std::to_string(10 + i));
+                EXPECT_EQ(value("start_address"), std::to_string(1000 + i));
+                EXPECT_EQ(value("points"), std::to_string(1 + i));
+                EXPECT_EQ(value("poll_time"), std::to_string(500 * i));
+                EXPECT_EQ(value("max_errors"), std::to_string(i));
+                EXPECT_EQ(value("position"), std::to_string(2 * i));
+                EXPECT_EQ(value("function_code"), "3");
+                EXPECT_EQ(value("data_bytes"), std::to_string(2 * (1 + i)));
+                EXPECT_EQ(value("options"), "8");
+                const auto entry = std::span(file.bytes).subspan(section.offset + 32 * i, 32);
+                EXPECT_EQ(rebuild(modbus_access_entry().fields, 32, f), Bytes(entry.begin(), entry.end()));
+            }
+        }
+    }
+}
+
+TEST(BankDump, EmptyEntriesOfFixedSectionsAreLeftOutAndOddLengthsReported) {
+    test::Project project;
+    project.write("DMX_Default_Values.xml", "<DMX><row Default_Value=\"7\"/></DMX>");
+    const Bytes bank = project.bank(22, "bank.bin");
+    const auto dump = dump_bank_file(22, false, "bank.bin", bank);
+    ASSERT_TRUE(dump.ok());
+    ASSERT_EQ(dump->sections.size(), 2u);
+    EXPECT_EQ(dump->sections[1].name, "DMX default section");
+    EXPECT_EQ(dump->sections[1].parts.at(0).entry_count, 512u);
+
+    Bytes longer = project.bank(9, "bank.bin");
+    longer.push_back(0);
+    EXPECT_EQ(dump_bank_file(9, false, "bank.bin", longer)->problem, "1 bytes after the last section");
+    const Bytes shorter(100, 0);
+    EXPECT_EQ(dump_bank_file(9, false, "bank.bin", shorter)->sections.at(0).note, "cut short");
+    EXPECT_FALSE(dump_bank_file(9, false, "bank7.bin", shorter).ok());
+}
+
+}  // namespace
+}  // namespace braidor::compiler
