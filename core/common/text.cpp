@@ -59,4 +59,14 @@ std::optional<std::int64_t> parse_integer(std::string_view text) {
     return parse_decimal(text);
 }
 
+std::string csv_field(std::string_view value) {
+    if (value.find_first_of(";\"\r\n") == std::string_view::npos) return std::string(value);
+    std::string quoted = "\"";
+    for (char c : value) {
+        if (c == '"') quoted += '"';
+        quoted += c;
+    }
+    return quoted + '"';
+}
+
 }  // namespace braidor

@@ -23,4 +23,8 @@ std::optional<std::int64_t> parse_decimal(std::string_view text);
 // "$" or "0x"/"0X" prefix. No blanks.
 std::optional<std::int64_t> parse_integer(std::string_view text);
 
+// A value as a CSV field: as it is, or quoted (quotes doubled) when it holds
+// a ";", a quote or a line break.
+std::string csv_field(std::string_view value);
+
 }  // namespace braidor

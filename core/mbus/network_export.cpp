@@ -9,7 +9,7 @@ namespace {
 constexpr const char* kEol = "\r\n";
 
 void line(std::string& out, const std::string& start, const std::string& what, int position, int length) {
-    out += start + "; " + what + "; " + std::to_string(position) + "; " + std::to_string(length) + ";" + kEol;
+    out += start + "; " + csv_field(what) + "; " + std::to_string(position) + "; " + std::to_string(length) + ";" + kEol;
 }
 
 }  // namespace
@@ -20,7 +20,7 @@ std::string address_map_csv(const MeterNetwork& network, const NetworkMap& map) 
         const MeterNode& node = network.nodes[n];
         const NodeMap& nm = map.nodes[n];
         if (!nm.polled()) continue;
-        const std::string start = std::to_string(node.address()) + "; " + node.description;
+        const std::string start = std::to_string(node.address()) + "; " + csv_field(node.description);
         if (nm.node_state_size) line(out, start, "Node State", nm.node_state_position, nm.node_state_size);
         if (nm.ident_size) line(out, start, "Identification Number", nm.ident_position, nm.ident_size);
         for (std::size_t i = 0; i < node.variables.size() && i < nm.variables.size(); ++i) {

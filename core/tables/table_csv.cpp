@@ -14,16 +14,7 @@ constexpr std::string_view kLineEnd = "\r\n";
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 void append_field(std::string& line, std::string_view value) {
-    if (value.find_first_of(";\"\r\n") == std::string_view::npos) {
-        line += value;
-    } else {
-        line += '"';
-        for (char c : value) {
-            if (c == '"') line += '"';
-            line += c;
-        }
-        line += '"';
-    }
+    line += csv_field(value);
     line += kSeparator;
 }
 

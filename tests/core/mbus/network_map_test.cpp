@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "mbus/network_export.h"
 #include "mbus/network_map.h"
 #include "network_test_support.h"
 #include "params/parameter_set.h"
@@ -118,6 +119,13 @@ TEST(NetworkMap, SettingsComeFromTheParameterValues) {
     EXPECT_EQ(map_settings(snmp), kSnmpFixed);
     snmp.set_item("SNMP_MAP", 1);
     EXPECT_EQ(map_settings(snmp), kSnmpVariable);
+}
+
+TEST(NetworkMap, AddressMapQuotesTextsThatHoldTheSeparator) {
+    MeterNetwork network{{node(7, {var(1, "Flow; return")})}};
+    network.nodes[0].description = "Hall \"A\"";
+    const std::string csv = address_map_csv(network, compute_network_map(network, kProfinet));
+    EXPECT_NE(csv.find("7; \"Hall \"\"A\"\"\"; \"Flow; return\"; "), std::string::npos) << csv;
 }
 
 }  // namespace
