@@ -107,7 +107,8 @@ Status write_file_atomically(const fs::path& path, std::string_view bytes) {
     const fs::path tmp = temporary_beside(path);
     std::FILE* file = std::fopen(tmp.string().c_str(), "wb");
     if (file == nullptr) return write_failure(path, "the file cannot be created");
-    bool good = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    // An empty view may hold no buffer at all, which fwrite must not be given.
+    bool good = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
     good = std::fflush(file) == 0 && good;
 #ifndef _WIN32
     good = ::fsync(::fileno(file)) == 0 && good;
