@@ -63,6 +63,14 @@ TEST(InterruptedSave, NextSaveRemovesOnlyTheTargetsStaleTemporaries) {
     for (const auto& name : kept) EXPECT_TRUE(fs::exists(dir / name)) << name;
 }
 
+TEST(InterruptedSave, AnEmptySaveLeavesAnEmptyFile) {
+    test::ScratchDir dir;
+    test::write_file(dir / "Braidor.xml", "old");
+    ASSERT_TRUE(write_file_atomically(dir / "Braidor.xml", std::string_view{}).ok());
+    EXPECT_EQ(test::read_file(dir / "Braidor.xml"), "");
+    EXPECT_EQ(temporaries_of(dir / "Braidor.xml"), std::vector<std::string>{});
+}
+
 // A child process saves the target and is killed at a random moment, a few
 // hundred times: the target always holds one whole version, and the next save
 // leaves no temporary file.
