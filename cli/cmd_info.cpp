@@ -1,4 +1,4 @@
-// info: what the build's variant is.
+// info: what the build's variant is, and which program folder is in use.
 
 #include <ostream>
 
@@ -15,11 +15,12 @@ int run_info(CliContext& ctx) {
             << "window title: " << v.window_title() << "\n"
             << "software code: " << v.software_code << "\n"
             << "description: " << v.description << "\n"
-            << "version: " << v.version << "\n";
+            << "version: " << v.version << "\n"
+            << "program folder: " << ctx.home_description << "\n";
     return kExitOk;
 }
 
-const CommandRegistration registration({"info", "", "print the variant: product code, title, software code, description, version", run_info});
+const CommandRegistration registration({"info", "", "print the variant (product code, title, software code, description, version) and the program folder", run_info});
 
 }  // namespace
 }  // namespace braidor::cli

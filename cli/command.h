@@ -22,6 +22,7 @@ struct CliContext {
     std::ostream& out;
     std::ostream& err;
     std::istream& in;
+    std::string home_description = {};  // the program folder and why it is the one in use
 };
 
 using CommandFn = int (*)(CliContext&);

@@ -1,11 +1,13 @@
 // braidor-cli [--home DIR] [--product N] COMMAND [ARGS...]
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "app/program_folder.h"
 #include "app/variant.h"
 #include "command.h"
 #include "common/text.h"
@@ -24,7 +26,8 @@ std::vector<Command>& command_table() {
 
 void print_help(std::ostream& out) {
     out << "usage: braidor-cli [--home DIR] [--product N] COMMAND [ARGS...]\n"
-           "  --home DIR    program folder (default: the folder of this program)\n"
+           "  --home DIR    program folder (default: the folder of this program, or the\n"
+           "                user's data folder when that folder is not writable)\n"
            "  --product N   product code (default: "
         << BRAIDOR_PRODUCT_CODE << ")\ncommands:\n";
     std::vector<Command> sorted = command_table();
@@ -63,7 +66,8 @@ int usage_error(CliContext& ctx, const std::string& name) {
 int main(int argc, char** argv) {
     using namespace braidor::cli;
     std::vector<std::string> words(argv + 1, argv + argc);
-    std::filesystem::path home = executable_folder(argv[0]);
+    braidor::app::ProgramFolderChoice home = braidor::app::choose_program_folder(
+        executable_folder(argv[0]), braidor::app::xdg_data_folder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")));
     int product_code = BRAIDOR_PRODUCT_CODE;
 
     std::size_t i = 0;
@@ -80,7 +84,7 @@ int main(int argc, char** argv) {
         }
         const std::string& value = words[++i];
         if (word == "--home") {
-            home = value;
+            home = {value, braidor::app::ProgramFolderOrigin::given};
         } else {
             const auto code = braidor::parse_decimal(value);
             if (!code || !braidor::app::is_known_product_code(static_cast<int>(*code))) {
@@ -103,7 +107,7 @@ int main(int argc, char** argv) {
         print_help(std::cerr);
         return kExitUsage;
     }
-    CliContext ctx{home, product_code, {words.begin() + static_cast<long>(i) + 1, words.end()},
-                   std::cout, std::cerr, std::cin};
+    CliContext ctx{home.folder, product_code, {words.begin() + static_cast<long>(i) + 1, words.end()},
+                   std::cout, std::cerr, std::cin, braidor::app::describe_program_folder(home)};
     return found->run(ctx);
 }

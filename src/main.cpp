@@ -1,9 +1,12 @@
 // The configurator: one main window over the session of this build's variant,
-// with the executable's folder as program folder.
+// with the executable's folder as program folder, or the user's data folder
+// when the executable's folder is not writable (an installed program).
 
 #include <QApplication>
+#include <QStandardPaths>
 
 #include "app/configurator.h"
+#include "app/program_folder.h"
 #include "app/qt_text.h"
 #include "app/session.h"
 
@@ -13,7 +16,10 @@
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
-    braidor::app::Session session(BRAIDOR_PRODUCT_CODE,
-                                  braidor::ui::to_utf8(QCoreApplication::applicationDirPath()));
+    QCoreApplication::setApplicationName(braidor::app::kDataFolderName);
+    const braidor::app::ProgramFolderChoice folder = braidor::app::choose_program_folder(
+        braidor::ui::to_utf8(QCoreApplication::applicationDirPath()),
+        braidor::ui::to_utf8(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)));
+    braidor::app::Session session(BRAIDOR_PRODUCT_CODE, folder.folder);
     return braidor::ui::run_configurator(session);
 }

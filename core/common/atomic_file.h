@@ -1,8 +1,13 @@
 #pragma once
 // Whole-file writes that never leave a half-written file behind: the bytes go
 // to a temporary file beside the target, which is then renamed over it.
+//
+// Temporary files are named "<target name>.braidor-tmp-<pid>-<n>". A save
+// that is killed midway leaves one behind; the next save of the same target
+// removes every such file whose writer is no longer running.
 
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 #include "common/result.h"
@@ -14,5 +19,13 @@ Status write_file_atomically(const std::filesystem::path& path, std::string_view
 // Reads a whole regular file; a missing or unreadable file, or a folder,
 // gives a failure.
 Result<std::string> read_whole_file(const std::filesystem::path& path);
+
+// The name prefix shared by every temporary file of `target`
+// ("bank.bin" gives "bank.bin.braidor-tmp-").
+std::string temporary_name_prefix(const std::filesystem::path& target);
+
+// Removes the temporary files of `target` left by saves that were killed
+// (their writing process has ended). Returns how many were removed.
+int remove_stale_temporaries(const std::filesystem::path& target);
 
 }  // namespace braidor

@@ -15,7 +15,8 @@ TEST(CliInfo, PrintsTheChosenVariant) {
     EXPECT_EQ(run.exit_code, 0);
     EXPECT_EQ(run.out,
               "product code: 9\nwindow title: Quorvane - Braidor TK-3130 - PROFINET / Serial \n"
-              "software code: TK-3130\ndescription: PROFINET / Serial - Converter\nversion: 1.101\n");
+              "software code: TK-3130\ndescription: PROFINET / Serial - Converter\nversion: 1.101\n"
+              "program folder: " + home.path().string() + " (given by --home)\n");
     EXPECT_NE(run_cli({"--product", "2004", "info"}).out.find("TW-5520"), std::string::npos);
 }
 

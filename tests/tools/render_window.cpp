@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "app/about_dialog.h"
+#include "app/qt_text.h"
 #include "app/main_window.h"
 #include "app/new_project_dialog.h"
 #include "app/open_conf_dialog.h"
@@ -337,7 +338,7 @@ const std::vector<RenderedWindow>& windows() {
         {"main", make_with_session<braidor::ui::TFBraidoreFirmWare>, {}},
         {"new", make_with_session<braidor::ui::TFNew_Project>, {}},
         {"open", make_with_session<braidor::ui::TFOpenConf>, {}},
-        {"about", [](Session& s) { return std::unique_ptr<QWidget>(new braidor::ui::TFAbout(s.variant())); }, {}},
+        {"about", [](Session& s) { return std::unique_ptr<QWidget>(new braidor::ui::TFAbout(s.variant(), nullptr, braidor::ui::qs(s.folders().program.string()))); }, {}},
         {"profinet_file_name",
          [](Session& s) {
              return std::unique_ptr<QWidget>(

@@ -230,17 +230,21 @@ TEST_F(MainWindowFixture, AboutWindowOfMakerAndPrivateLabel) {
         TFBraidoreFirmWare window(session);
         window.show();
         QString document;
+        QString folder;
         bool link_shown = true;
         QSize size;
         test::on_next_modal([&](QWidget* about) {
             size = about->size();
             document = child<QLabel>(about, "L_Doc_Code")->text();
+            folder = child<QLabel>(about, "L_Program_Folder")->text();
             link_shown = !child<QLabel>(about, "L_Web")->isHidden();
             child<QPushButton>(about, "Btn_OK")->click();
         });
         child<QToolButton>(&window, "Btn_Info")->click();
-        if (c.fits_in_406) EXPECT_EQ(size, QSize(406, 148));
+        // One line more than the window's own 148 pixels: the program folder in use.
+        if (c.fits_in_406) EXPECT_EQ(size, QSize(406, 176));
         EXPECT_EQ(document.toStdString(), c.document);
+        EXPECT_EQ(folder.toStdString(), "Program folder : " + home.path().string());
         EXPECT_EQ(link_shown, c.link);
     }
 }

@@ -15,6 +15,7 @@ namespace {
 constexpr int kWidth = 406;
 constexpr int kHeight = 148;
 constexpr int kRightMargin = 11;
+constexpr int kFolderLine = 28;
 
 }  // namespace
 
@@ -23,7 +24,7 @@ void open_product_page(const app::Variant& variant) {
     if (!address.empty()) QDesktopServices::openUrl(QUrl(qs(address)));
 }
 
-TFAbout::TFAbout(const app::Variant& variant, QWidget* parent) : QDialog(parent) {
+TFAbout::TFAbout(const app::Variant& variant, QWidget* parent, const QString& program_folder) : QDialog(parent) {
     setObjectName("TFAbout");
     setWindowTitle("About");
     apply_window_look(this, kWidth, kHeight);
@@ -56,16 +57,24 @@ TFAbout::TFAbout(const app::Variant& variant, QWidget* parent) : QDialog(parent)
     link->setVisible(!variant.private_label());
     connect(link, &QLabel::linkActivated, this, [variant] { open_product_page(variant); });
 
+    // The program folder, below the logo, moves the OK button down a line.
+    auto* folder = add_label(this, "L_Program_Folder", 12, 116);
+    folder->setText("Program folder : " + program_folder);
+    folder->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    folder->adjustSize();
+    folder->setVisible(!program_folder.isEmpty());
+    const int shift = program_folder.isEmpty() ? 0 : kFolderLine;
+
     // The window keeps its 406 pixels where the texts fit in them; where the
     // font in use is wider, it grows so that no text is cut at its edge.
     int width = kWidth;
-    for (const QLabel* label : {description, code, version, document, link})
-        width = std::max(width, label->geometry().right() + 1 + kRightMargin);
-    setFixedSize(width, kHeight);
+    for (const QLabel* label : {description, code, version, document, link, folder})
+        if (label->isVisibleTo(this)) width = std::max(width, label->geometry().right() + 1 + kRightMargin);
+    setFixedSize(width, kHeight + shift);
 
     auto* ok = new QPushButton("OK", this);
     ok->setObjectName("Btn_OK");
-    ok->setGeometry(width - kRightMargin - 85, 110, 85, 28);
+    ok->setGeometry(width - kRightMargin - 85, 110 + shift, 85, 28);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 }

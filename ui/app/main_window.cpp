@@ -254,7 +254,7 @@ void TFBraidoreFirmWare::show_configuration() {
 
 void TFBraidoreFirmWare::Btn_SNMP_MIB_Click(QObject* sender) {
     if (sender == Btn_Info_) {
-        TFAbout(session_.variant(), this).exec();
+        TFAbout(session_.variant(), this, qs(session_.folders().program.string())).exec();
         return;
     }
     if (sender == Btn_Opz_) return Open_Options();

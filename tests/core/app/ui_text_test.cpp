@@ -72,7 +72,7 @@ TEST(LanguageFile, BadLinesAreSkippedAndLaterLinesWin) {
 }
 
 TEST(LanguageFile, EncodingFollowsTheByteOrderMark) {
-    const std::string utf16le("\xFF\xFES\0T\0R\0" "1\0" "7\0 \0=\0 \0N\0\xB0\0", 24);
+    const std::string utf16le("\xFF\xFES\0T\0R\0" "1\0" "7\0 \0=\0 \0N\0\xB0\0", 22);
     const struct {
         std::string bytes;
         const char* expected;
