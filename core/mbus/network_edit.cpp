@@ -323,4 +323,10 @@ void NetworkEditor::reset(MeterNetwork network) {
     changed_ = false;
 }
 
+void NetworkEditor::replace(MeterNetwork network) {
+    network_ = std::move(network);
+    if (node_ >= static_cast<int>(network_.nodes.size())) node_ = variable_ = -1;
+    changed_ = true;
+}
+
 }  // namespace braidor::mbus

@@ -135,6 +135,9 @@ public:
     const std::optional<MeterNode>& copied_node_value() const { return copied_node_; }
     // Replaces the network (on Show and after Import); keeps the copies.
     void reset(MeterNetwork network);
+    // Takes an edited copy of the network (the SNMP settings of product code
+    // 21), keeping the selection; counts as a change.
+    void replace(MeterNetwork network);
 
 private:
     MeterNetwork network_;

@@ -196,4 +196,52 @@ std::vector<MbusSnmpUpdate> mbus_snmp_updates(const TableModel& model) {
     return updates;
 }
 
+namespace {
+
+MbusSnmpSettings grid_settings(const mbus::SnmpItemSettings& s) {
+    return {s.community_name, s.on_change, s.on_timer, s.timer, s.description, s.ip_address, s.mnemonic};
+}
+
+mbus::SnmpItemSettings network_settings(const MbusSnmpSettings& s) {
+    return {s.community_name, s.on_change, s.on_timer, s.timer_ms, s.description, s.ip_address, s.mnemonic};
+}
+
+}  // namespace
+
+std::vector<MbusSnmpNode> mbus_snmp_nodes(const mbus::MeterNetwork& network) {
+    std::vector<MbusSnmpNode> nodes;
+    nodes.reserve(network.nodes.size());
+    for (const mbus::MeterNode& n : network.nodes) {
+        MbusSnmpNode node{n.enable,
+                          n.id_type == mbus::AddressKind::secondary,
+                          n.address(),
+                          n.description,
+                          n.node_state,
+                          n.ident_num,
+                          grid_settings(n.node_state_snmp),
+                          grid_settings(n.ident_snmp),
+                          {}};
+        for (const mbus::MeterVariable& v : n.variables)
+            node.variables.push_back({v.enable, v.desc, grid_settings(v.snmp)});
+        nodes.push_back(std::move(node));
+    }
+    return nodes;
+}
+
+void apply_mbus_snmp_updates(mbus::MeterNetwork& network, const std::vector<MbusSnmpUpdate>& updates) {
+    for (const MbusSnmpUpdate& update : updates) {
+        if (!update.node_id || !update.variable_id) continue;
+        if (*update.node_id < 0 || *update.node_id >= static_cast<int>(network.nodes.size())) continue;
+        mbus::MeterNode& node = network.nodes[static_cast<std::size_t>(*update.node_id)];
+        const int v = *update.variable_id;
+        if (v == kNodeStateItem) {
+            node.node_state_snmp = network_settings(update.settings);
+        } else if (v == kIdentItem) {
+            node.ident_snmp = network_settings(update.settings);
+        } else if (v >= 0 && v < static_cast<int>(node.variables.size())) {
+            node.variables[static_cast<std::size_t>(v)].snmp = network_settings(update.settings);
+        }
+    }
+}
+
 }  // namespace braidor::tables

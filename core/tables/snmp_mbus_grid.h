@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/result.h"
+#include "mbus/network_model.h"
 #include "tables/table_descriptor.h"
 #include "tables/table_model.h"
 
@@ -88,5 +89,10 @@ struct MbusSnmpUpdate {
     MbusSnmpSettings settings;
 };
 std::vector<MbusSnmpUpdate> mbus_snmp_updates(const TableModel& model);
+
+// The grid's view of an M-Bus network, and the settings of OK written back
+// into it; rows whose indexes name no item of the network are left out.
+std::vector<MbusSnmpNode> mbus_snmp_nodes(const mbus::MeterNetwork& network);
+void apply_mbus_snmp_updates(mbus::MeterNetwork& network, const std::vector<MbusSnmpUpdate>& updates);
 
 }  // namespace braidor::tables

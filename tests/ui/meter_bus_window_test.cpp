@@ -19,6 +19,8 @@
 #include "params/parameter_file.h"
 #include "params/variant_parameters.h"
 #include "support/test_support.h"
+#include "tables/grid_view.h"
+#include "tables/snmp_mbus_window.h"
 #include "ui/ui_test_support.h"
 
 namespace braidor::ui {
@@ -169,6 +171,37 @@ TEST_F(MeterBusSnmpFixture, OverTheBudgetIsRefusedAndWritesNothing) {
     EXPECT_EQ(seen.text, "Error!! Bytes Used for the configuration are more of 1024");
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(test::read_file(network_file()), before);
+}
+
+TEST_F(MeterBusSnmpFixture, SnmpAccessEditsTheTrapSettingsThatOkWritesIntoTheNetwork) {
+    mbus::MeterNode node = meter();
+    node.node_state = true;
+    ASSERT_TRUE(mbus::save_network({{node}}, 21, network_file()).ok());
+    TFMeter_Bus window(session);
+    window.show();
+    QPushButton* snmp = own<QPushButton>(window, "Btn_SNMP_Access");
+    ASSERT_TRUE(snmp->isVisible());
+    bool filled = false;
+    QTimer::singleShot(0, &window, [&] {
+        auto* access = window.findChild<SnmpMbusWindow*>();
+        ASSERT_NE(access, nullptr);
+        QAbstractItemModel* grid = access->grid_view()->model();
+        ASSERT_EQ(grid->rowCount(), 2);  // node state, then the value
+        const int ip = access->model().column_index(0, "IP_Address");
+        grid->setData(grid->index(0, ip), "10.0.0.9", Qt::EditRole);
+        grid->setData(grid->index(1, ip), "10.0.0.10", Qt::EditRole);
+        child<QPushButton>(access, "Btn_OK")->click();
+        filled = access->result() == QDialog::Accepted;
+    });
+    snmp->click();
+    ASSERT_TRUE(filled);
+    click(window, "Btn_OK");
+    const mbus::LoadedNetwork saved = mbus::load_network(network_file(), 21);
+    ASSERT_EQ(saved.network.nodes.size(), 1u);
+    EXPECT_EQ(saved.network.nodes[0].node_state_snmp.ip_address, "10.0.0.9");
+    EXPECT_EQ(saved.network.nodes[0].node_state_snmp.description, "meterNodeState");
+    EXPECT_EQ(saved.network.nodes[0].variables[0].snmp.ip_address, "10.0.0.10");
+    EXPECT_EQ(saved.network.nodes[0].variables[0].snmp.description, "metervalue");
 }
 
 TEST_F(MeterBusFixture, AutomaticByteCountGoesToTheParameterFile) {

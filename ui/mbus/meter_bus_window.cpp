@@ -22,6 +22,8 @@
 #include "mbus/network_file.h"
 #include "mbus/meter_bus_controls.h"
 #include "mbus/new_node_dialog.h"
+#include "tables/snmp_mbus_grid.h"
+#include "tables/snmp_mbus_window.h"
 
 namespace braidor::ui {
 namespace {
@@ -75,6 +77,10 @@ TFMeter_Bus::TFMeter_Bus(app::Session& session, QWidget* parent)
     Btn_Export_ = button(this, "Btn_Export", 154, 580, 130);
     auto* up = button(this, "Btn_Move_Up", 300, 580, 80);
     auto* down = button(this, "Btn_Move_Down", 386, 580, 80);
+    // Product code 21 with a fixed SNMP map keeps each item's trap settings in the network.
+    Btn_SNMP_Access_ = button(this, "Btn_SNMP_Access", 476, 580, 130);
+    Btn_SNMP_Access_->setText("SNMP Access");
+    Btn_SNMP_Access_->hide();
     up->setText("Move Up");
     down->setText("Move Down");
     const DialogButtons buttons = add_ok_cancel(this, kWidth - 16, 580);
@@ -83,6 +89,7 @@ TFMeter_Bus::TFMeter_Bus(app::Session& session, QWidget* parent)
     connect(Btn_OK_, &QPushButton::clicked, this, &TFMeter_Bus::Btn_OKClick);
     connect(Btn_Import_, &QPushButton::clicked, this, &TFMeter_Bus::Btn_ImportClick);
     connect(Btn_Export_, &QPushButton::clicked, this, &TFMeter_Bus::Btn_ExportClick);
+    connect(Btn_SNMP_Access_, &QPushButton::clicked, this, &TFMeter_Bus::Btn_SNMP_AccessClick);
     connect(up, &QPushButton::clicked, this, [this] { Move_Item(-1); });
     connect(down, &QPushButton::clicked, this, [this] { Move_Item(1); });
     Set_Lang();
@@ -188,6 +195,7 @@ void TFMeter_Bus::load() {
     load_problems_ = loaded.problems.empty() ? std::string() : loaded.load_message();
     overwrite_question_ = loaded.overwrite_question();
     editor_.reset(std::move(loaded.network));
+    Btn_SNMP_Access_->setVisible(session_.product_code() == 21 && !limits_.map.variable_snmp_map);
     CB_Cut_After_->setCurrentIndex(0);
     TV_Network_->clear();  // a network read afresh opens collapsed
     rebuild_tree();
@@ -363,6 +371,15 @@ void TFMeter_Bus::update_paste_actions() {
         paste->setEnabled(editor_.copied_variable_value().has_value());
     if (auto* paste = TV_Network_->findChild<QAction*>("Act_Paste_Node"))
         paste->setEnabled(editor_.copied_node_value().has_value());
+}
+
+void TFMeter_Bus::Btn_SNMP_AccessClick() {
+    SnmpMbusWindow window(session_, tables::mbus_snmp_nodes(editor_.network()), this);
+    if (window.exec() != QDialog::Accepted) return;
+    mbus::MeterNetwork network = editor_.network();
+    tables::apply_mbus_snmp_updates(network, window.updates());
+    editor_.replace(std::move(network));
+    after_change();
 }
 
 void TFMeter_Bus::after_change() {

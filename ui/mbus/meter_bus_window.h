@@ -89,6 +89,7 @@ private:
     void Btn_OKClick();
     void Btn_ImportClick();
     void Btn_ExportClick();
+    void Btn_SNMP_AccessClick();
     void after_change();
 
     app::Session& session_;
@@ -171,6 +172,7 @@ private:
     // Bottom row
     QPushButton* Btn_Import_;
     QPushButton* Btn_Export_;
+    QPushButton* Btn_SNMP_Access_;
     QPushButton* Btn_OK_;
     QPushButton* Btn_Cancel_;
 };

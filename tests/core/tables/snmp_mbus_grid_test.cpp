@@ -92,5 +92,29 @@ TEST(SnmpMbusGrid, OkCopiesTheSettingsBackWithTheirIndexes) {
     EXPECT_EQ(updates[3].settings, (MbusSnmpSettings{"Public", true, true, 2500, "heatEnergy", "192.168.1.10", "E1"}));
 }
 
+TEST(MbusSnmpGrid, SettingsGoBackOnlyToItemsTheNetworkHas) {
+    mbus::MeterNetwork network;
+    network.nodes.resize(1);
+    network.nodes[0].variables.resize(1);
+    const MbusSnmpSettings typed{"Public", true, false, 0, "d", "10.0.0.1", ""};
+    apply_mbus_snmp_updates(network, {{0, kNodeStateItem, typed},
+                                      {0, kIdentItem, typed},
+                                      {0, 0, typed},
+                                      {0, 1, typed},       // no such variable
+                                      {1, 0, typed},       // no such node
+                                      {std::nullopt, 0, typed},
+                                      {-1, 0, typed}});
+    const mbus::SnmpItemSettings expected{"Public", true, false, 0, "d", "10.0.0.1", ""};
+    EXPECT_EQ(network.nodes[0].node_state_snmp, expected);
+    EXPECT_EQ(network.nodes[0].ident_snmp, expected);
+    EXPECT_EQ(network.nodes[0].variables[0].snmp, expected);
+    ASSERT_EQ(network.nodes.size(), 1u);
+    ASSERT_EQ(network.nodes[0].variables.size(), 1u);
+    // And the grid sees the network as it is.
+    const std::vector<MbusSnmpNode> nodes = mbus_snmp_nodes(network);
+    ASSERT_EQ(nodes.size(), 1u);
+    EXPECT_EQ(nodes[0].variables[0].settings, typed);
+}
+
 }  // namespace
 }  // namespace braidor::tables
