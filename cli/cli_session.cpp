@@ -3,6 +3,8 @@
 #include <ostream>
 #include <system_error>
 
+#include "params/variant_parameters.h"
+
 namespace braidor::cli {
 
 app::Session start_session(const CliContext& ctx) { return app::Session(ctx.product_code, ctx.home); }
@@ -18,6 +20,24 @@ bool open_configuration(CliContext& ctx, app::Session& session, const std::strin
     }
     session.activate(name);
     return true;
+}
+
+std::optional<ConfigurationParameters> open_parameters(CliContext& ctx, app::Session& session,
+                                                        const std::string& name) {
+    const params::VariantParameters* variant = params::variant_parameters(ctx.product_code);
+    if (!variant) {
+        ctx.err << "braidor-cli: product code " << ctx.product_code << " has no parameters\n";
+        return std::nullopt;
+    }
+    if (!open_configuration(ctx, session, name)) return std::nullopt;
+    std::filesystem::path file = session.files().parameter_file();
+    params::LoadedParameters loaded = params::load_parameters(*variant, file);
+    if (loaded.state == params::FileState::unreadable) {
+        ctx.err << "The parameter file " << file.string() << " cannot be read (" << loaded.problem
+                << "); it is left as it is\n";
+        return std::nullopt;
+    }
+    return ConfigurationParameters{variant, std::move(file), std::move(loaded)};
 }
 
 }  // namespace braidor::cli

@@ -20,22 +20,12 @@ namespace {
 
 int run_check(CliContext& ctx) {
     if (ctx.args.size() != 1) return usage_error(ctx, "check");
-    const params::VariantParameters* variant = params::variant_parameters(ctx.product_code);
-    if (!variant) {
-        ctx.err << "braidor-cli: product code " << ctx.product_code << " has no parameters\n";
-        return kExitRefused;
-    }
     app::Session session = start_session(ctx);
-    if (!open_configuration(ctx, session, ctx.args[0])) return kExitRefused;
-
-    const params::LoadedParameters loaded =
-        params::load_parameters(*variant, session.files().parameter_file());
-    if (loaded.state == params::FileState::unreadable) {
-        // The window would show defaults here; checking them would say nothing
-        // about the file.
-        ctx.err << "The parameter file cannot be read (" << loaded.problem << ")\n";
-        return kExitRefused;
-    }
+    // The window would show defaults over an unreadable file; checking them
+    // would say nothing about the file.
+    const std::optional<ConfigurationParameters> parameters = open_parameters(ctx, session, ctx.args[0]);
+    if (!parameters) return kExitRefused;
+    const params::LoadedParameters& loaded = parameters->loaded;
     const params::PollCounts polls = params::count_polls(ctx.product_code, session.configuration_path());
     const Status checked = params::controllo_dati(loaded.values, polls, session.texts());
     if (!checked) {

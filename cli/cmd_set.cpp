@@ -25,23 +25,12 @@ int run_set(CliContext& ctx) {
         }
         assignments.push_back(std::move(*parsed));
     }
-    const params::VariantParameters* variant = params::variant_parameters(ctx.product_code);
-    if (!variant) {
-        ctx.err << "braidor-cli: product code " << ctx.product_code << " has no parameters\n";
-        return kExitRefused;
-    }
     app::Session session = start_session(ctx);
-    if (!open_configuration(ctx, session, ctx.args[0])) return kExitRefused;
-
-    const std::filesystem::path file = session.files().parameter_file();
-    params::LoadedParameters loaded = params::load_parameters(*variant, file);
-    if (loaded.state == params::FileState::unreadable) {
-        // The window would offer defaults over it; a script must not.
-        ctx.err << "The parameter file " << file.string() << " cannot be read (" << loaded.problem
-                << "); it is left as it is\n";
-        return kExitRefused;
-    }
-    params::ParameterSet values = std::move(loaded.values);
+    // The window would offer defaults over an unreadable file; a script must not.
+    std::optional<ConfigurationParameters> parameters = open_parameters(ctx, session, ctx.args[0]);
+    if (!parameters) return kExitRefused;
+    const std::filesystem::path& file = parameters->file;
+    params::ParameterSet values = std::move(parameters->loaded.values);
     const params::NetworkByteCounter count = params::project_network_counter(session.configuration_path());
     // A network that cannot be counted leaves Number Byte Out as loaded; the
     // file is written only when the automatic count is turned off.

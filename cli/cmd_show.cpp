@@ -15,20 +15,11 @@ namespace {
 
 int run_show(CliContext& ctx) {
     if (ctx.args.size() != 1) return usage_error(ctx, "show");
-    const params::VariantParameters* variant = params::variant_parameters(ctx.product_code);
-    if (!variant) {
-        ctx.err << "braidor-cli: product code " << ctx.product_code << " has no parameters\n";
-        return kExitRefused;
-    }
     app::Session session = start_session(ctx);
-    if (!open_configuration(ctx, session, ctx.args[0])) return kExitRefused;
-
-    const std::filesystem::path file = session.files().parameter_file();
-    params::LoadedParameters loaded = params::load_parameters(*variant, file);
-    if (loaded.state == params::FileState::unreadable) {
-        ctx.err << "The parameter file " << file.string() << " cannot be read (" << loaded.problem << ")\n";
-        return kExitRefused;
-    }
+    std::optional<ConfigurationParameters> parameters = open_parameters(ctx, session, ctx.args[0]);
+    if (!parameters) return kExitRefused;
+    params::LoadedParameters& loaded = parameters->loaded;
+    const params::VariantParameters* variant = parameters->variant;
     const Status counted =
         params::refresh_auto_count(loaded.values, params::project_network_counter(session.configuration_path()));
     if (!counted) ctx.err << counted.message() << "\n";

@@ -5,6 +5,7 @@
 #include "app/ui_text.h"
 #include "common/text.h"
 #include "params/parameter_document.h"
+#include "tables/column_builders.h"
 #include "tables/modbus_request_rules.h"
 #include "tables/table_model.h"
 
@@ -37,41 +38,10 @@ std::optional<Failure> write_npoint(const RowView& row, const app::UiTextTable& 
 std::optional<Failure> read_last_byte(const RowView& row, const app::UiTextTable& t) { return modbus_last_byte_rule(kReadPage, row, t); }
 std::optional<Failure> write_last_byte(const RowView& row, const app::UiTextTable& t) { return modbus_last_byte_rule(kWritePage, row, t); }
 
-constexpr ColumnCheck integer(std::int64_t min, std::int64_t max, int message) {
-    return {CheckKind::integer, message, Bound::fixed(min), Bound::fixed(max)};
-}
-constexpr ColumnCheck position(sv area, int message) {
-    return {CheckKind::integer, message, Bound::fixed(0), Bound::of_limit(area, -1), true};
-}
-constexpr ColumnCheck not_blank(int message) { return {CheckKind::not_blank, message}; }
+using namespace columns;
 
-constexpr ColumnDescriptor check_box(int header, sv attribute, std::optional<sv> load_default, sv empty = {}) {
-    ColumnDescriptor c;
-    c.header_text = header;
-    c.editor = EditorKind::check;
-    c.attribute = attribute;
-    c.load_default = load_default;
-    c.empty_value = empty;
-    return c;
-}
-constexpr ColumnDescriptor text(int header, sv attribute, ColumnCheck check = {}) {
-    ColumnDescriptor c;
-    c.header_text = header;
-    c.attribute = attribute;
-    c.check = check;
-    return c;
-}
-constexpr ColumnDescriptor list(int header, sv attribute, std::span<const sv> items, ColumnCheck check = {}) {
-    ColumnDescriptor c = text(header, attribute, check);
-    c.editor = EditorKind::list;
-    c.items = items;
-    return c;
-}
 constexpr ColumnDescriptor position_list(int header, sv area, int message) {
-    ColumnDescriptor c = text(header, "Position", position(area, message));
-    c.editor = EditorKind::list;
-    c.items_to_limit = area;
-    return c;
+    return limit_list(header, "Position", area, message);
 }
 constexpr ColumnDescriptor format_snmp(int header, int message) {
     ColumnDescriptor c = list(header, "Format_SNMP", kFormats, not_blank(message));
