@@ -28,7 +28,7 @@ constexpr SectionSlot kSlots[] = {
      kNodeGuardingSectionSize},
     {SectionKind::devicenet, "DeviceNet section", append_empty_devicenet, append_empty_devicenet,
      kDeviceNetSectionSize},
-    {SectionKind::dmx_defaults, "DMX default section", append_empty_dmx_defaults, append_empty_dmx_defaults,
+    {SectionKind::dmx_defaults, "DMX default section", append_dmx_defaults, append_empty_dmx_defaults,
      kDmxSectionSize},
     {SectionKind::mbus_meters, "M-Bus meter section", append_empty_mbus_meters, append_empty_mbus_meters, 0},
     {SectionKind::mbus_snmp_entries, "M-Bus SNMP entries", append_empty_mbus_snmp_entries,

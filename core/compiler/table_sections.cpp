@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/text.h"
+#include "tables/dmx_default_values.h"
 #include "tables/modbus_master_table.h"
 #include "tables/table_file.h"
 #include "tables/value_ops.h"
@@ -81,6 +82,11 @@ Result<std::uint64_t> yes_bit(const RowSource& row, const FieldRule& rule) {
     return row.cell(rule.attribute) == "Y" ? std::uint64_t{1} << rule.argument : 0;
 }
 
+Result<std::uint64_t> low_byte_or_default(const RowSource& row, const FieldRule& rule) {
+    const auto number = parse_integer(trim_view(row.cell(rule.attribute)));
+    return (number ? static_cast<std::uint64_t>(*number) : static_cast<std::uint64_t>(rule.argument)) & 0xFF;
+}
+
 }  // namespace convert
 
 Status encode_table_section(const TableSection& section, BuildState& state, ByteBuffer& image) {
@@ -88,6 +94,10 @@ Status encode_table_section(const TableSection& section, BuildState& state, Byte
     const EntryLayout& layout = section.layout();
     tables::TableContext context;
     context.product_code = state.product_code;
+    // A grid whose rows follow a setting of the window (a channel count) is
+    // read up to its full size: the converter's table has room for all.
+    for (const tables::GridDescriptor& grid : descriptor.grids)
+        if (!grid.rows_from_limit.empty()) context.limits[std::string(grid.rows_from_limit)] = grid.row_limit;
     tables::TableModel model(descriptor, context);
     tables::TableLoad load;
     if (const pugi::xml_document* document = state.tables.document(section.file))
@@ -101,6 +111,7 @@ Status encode_table_section(const TableSection& section, BuildState& state, Byte
         const tables::GridDescriptor& grid = model.grid(g);
         const int rows = rows_in_file(load, g);
         for (int row = 1; row <= rows; ++row) {
+            if (section.extra_rows_ignored && count == section.capacity) break;
             if (row > grid.row_limit)
                 return row_failure(section, grid, row,
                                    "the table holds " + std::to_string(rows) + " rows, more than the " +
@@ -200,6 +211,30 @@ const TableSection& modbus_access_section() { return kModbusAccess; }
 
 Status append_modbus_access(BuildState& state, ByteBuffer& image) {
     return encode_table_section(kModbusAccess, state, image);
+}
+
+// DMX default values ----------------------------------------------------------
+
+namespace {
+
+constexpr FieldRule kDmxDefaultFields[] = {
+    {"default_value", "Default_Value", convert::low_byte_or_default, 0},
+};
+
+constexpr GridEntries kDmxDefaultGrids[] = {
+    {"dmx-default-values", "", false, kDmxDefaultFields},
+};
+
+const TableSection kDmxDefaults{SectionKind::dmx_defaults, app::ProjectFile::DmxDefaultValues,
+                                tables::dmx_default_values_table, dmx_default_entry, kDmxDefaultGrids,
+                                tables::kDmxMaxChannels, true, {}, true};
+
+}  // namespace
+
+const TableSection& dmx_defaults_section() { return kDmxDefaults; }
+
+Status append_dmx_defaults(BuildState& state, ByteBuffer& image) {
+    return encode_table_section(kDmxDefaults, state, image);
 }
 
 }  // namespace braidor::compiler

@@ -66,6 +66,7 @@ struct TableSection {
     std::size_t capacity = 0;       // entries the converter's table takes
     bool fixed_size = false;        // padded with zero entries up to the capacity
     std::span<const Field> counts;  // record fields that receive the number of entries
+    bool extra_rows_ignored = false;  // rows beyond the capacity are left out instead of refused
 };
 
 // Conversions of the field maps.
@@ -74,6 +75,8 @@ namespace convert {
 Result<std::uint64_t> whole_number(const RowSource& row, const FieldRule& rule);
 // Bit `argument` set when the cell is "Y".
 Result<std::uint64_t> yes_bit(const RowSource& row, const FieldRule& rule);
+// The low byte of a whole number; `argument` when the cell is missing or not a number.
+Result<std::uint64_t> low_byte_or_default(const RowSource& row, const FieldRule& rule);
 }  // namespace convert
 
 // Appends the section to image and sets its counts; a row that cannot be
@@ -84,5 +87,7 @@ Status encode_table_section(const TableSection& section, BuildState& state, Byte
 // The described sections.
 const TableSection& modbus_access_section();
 Status append_modbus_access(BuildState& state, ByteBuffer& image);
+const TableSection& dmx_defaults_section();
+Status append_dmx_defaults(BuildState& state, ByteBuffer& image);
 
 }  // namespace braidor::compiler

@@ -158,13 +158,18 @@ TEST(BankDump, ModbusAccessEntriesGiveBackEveryFieldOfEveryRow) {
 
 TEST(BankDump, EmptyEntriesOfFixedSectionsAreLeftOutAndOddLengthsReported) {
     test::Project project;
-    project.write("DMX_Default_Values.xml", "<DMX><row Default_Value=\"7\"/></DMX>");
+    project.write("DMX_Default_Values.xml",
+                  "<DMX_Default_Values><Row Default_Value=\"0\"/><Row Default_Value=\"7\"/></DMX_Default_Values>");
     const Bytes bank = project.bank(22, "bank.bin");
     const auto dump = dump_bank_file(22, false, "bank.bin", bank);
     ASSERT_TRUE(dump.ok());
     ASSERT_EQ(dump->sections.size(), 2u);
     EXPECT_EQ(dump->sections[1].name, "DMX default section");
     EXPECT_EQ(dump->sections[1].parts.at(0).entry_count, 512u);
+    const auto& channels = dump->sections[1].parts.at(0).entries;
+    ASSERT_EQ(channels.size(), 1u);
+    EXPECT_EQ(channels[0].number, 2u);
+    EXPECT_EQ(channels[0].fields, (DumpedFields{{"default_value", "7"}}));
 
     Bytes longer = project.bank(9, "bank.bin");
     longer.push_back(0);
