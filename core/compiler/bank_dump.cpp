@@ -26,6 +26,7 @@ struct SectionView {
 const std::vector<SectionView>& section_views() {
     static const std::vector<SectionView> views = {
         {SectionKind::modbus_access, {{"entries", modbus_access_entry, 0}}},
+        {SectionKind::modbus_tcp_access, {{"entries", modbus_tcp_access_entry, 0}}},
         {SectionKind::dmx_defaults, {{"channels", dmx_default_entry, 0}}},
     };
     return views;

@@ -304,6 +304,27 @@ constexpr NamedField kModbusAccessFields[] = {
 };
 constexpr EntryLayout kModbusAccessEntry{"Modbus access entry", 32, kModbusAccessFields};
 
+// Modbus TCP access entry: the Modbus access entry with the server's port
+// and address in place of part of the reserved bytes.
+constexpr NamedField kModbusTcpAccessFields[] = {
+    {"position", 0, 2},
+    {"bit", 2, 2},
+    {"poll_time", 4, 4},
+    {"slave_id", 8, 1},
+    {"function_code", 9, 1},
+    {"start_address", 10, 2},
+    {"points", 12, 2},
+    {"port", 14, 2},
+    {"ip_address", 16, 4, FieldType::ipv4_reversed},
+    {"reserved_20", 20, 4, FieldType::zero},
+    {"max_errors", 24, 4},
+    {"snmp_format", 28, 1},
+    {"reserved_29", 29, 1, FieldType::zero},
+    {"data_bytes", 30, 1},
+    {"options", 31, 1},
+};
+constexpr EntryLayout kModbusTcpAccessEntry{"Modbus TCP access entry", 32, kModbusTcpAccessFields};
+
 constexpr NamedField kDmxDefaultFields[] = {{"default_value", 0, 1}};
 constexpr EntryLayout kDmxDefaultEntry{"DMX channel", 1, kDmxDefaultFields};
 
@@ -340,6 +361,7 @@ std::string_view block_name(RecordId id) {
 }
 
 const EntryLayout& modbus_access_entry() { return kModbusAccessEntry; }
+const EntryLayout& modbus_tcp_access_entry() { return kModbusTcpAccessEntry; }
 const EntryLayout& dmx_default_entry() { return kDmxDefaultEntry; }
 
 std::uint64_t field_number(const NamedField& field, std::span<const std::uint8_t> entry) {

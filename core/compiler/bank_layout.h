@@ -48,6 +48,7 @@ std::string_view block_name(RecordId id);
 
 // Entry layouts of the table sections.
 const EntryLayout& modbus_access_entry();
+const EntryLayout& modbus_tcp_access_entry();
 const EntryLayout& dmx_default_entry();
 
 // A field of bytes as text: numbers in decimal, addresses dotted, texts up

@@ -16,7 +16,7 @@ constexpr SectionSlot kSlots[] = {
     {SectionKind::snmp_trap, "SNMP trap section", append_empty_snmp_trap, append_empty_snmp_trap,
      kSnmpTrapSectionSize},
     {SectionKind::modbus_access, "Modbus access section", append_modbus_access, append_empty_modbus_access, 0},
-    {SectionKind::modbus_tcp_access, "Modbus TCP access section", append_empty_modbus_tcp_access,
+    {SectionKind::modbus_tcp_access, "Modbus TCP access section", append_modbus_tcp_access,
      append_empty_modbus_tcp_access, kModbusTcpAccessSectionSize},
     {SectionKind::can_frames, "CAN frame section", append_empty_can_frames, append_empty_can_frames, 0},
     {SectionKind::j1939_frames, "J1939 frame section", append_empty_frame_section, append_empty_frame_section,

@@ -7,6 +7,7 @@
 #include "common/text.h"
 #include "tables/dmx_default_values.h"
 #include "tables/modbus_master_table.h"
+#include "tables/modbus_tcp_master_table.h"
 #include "tables/table_file.h"
 #include "tables/value_ops.h"
 
@@ -40,7 +41,7 @@ Result<std::vector<std::uint8_t>> encode_row(const EntryLayout& layout, const Gr
         }
         auto value = rule.convert(source, rule);
         if (!value) return value.failure();
-        if (rule.convert == convert::whole_number && *value > width_mask(field->width))
+        if ((rule.convert == convert::whole_number || rule.convert == convert::whole_number_or_default) && *value > width_mask(field->width))
             return Failure{-1, std::string(rule.attribute) + " " + trim(source.cell(rule.attribute)) +
                                    " does not fit its field (0 ... " + std::to_string(width_mask(field->width)) +
                                    ")"};
@@ -80,6 +81,23 @@ Result<std::uint64_t> whole_number(const RowSource& row, const FieldRule& rule) 
 
 Result<std::uint64_t> yes_bit(const RowSource& row, const FieldRule& rule) {
     return row.cell(rule.attribute) == "Y" ? std::uint64_t{1} << rule.argument : 0;
+}
+
+Result<std::uint64_t> whole_number_or_default(const RowSource& row, const FieldRule& rule) {
+    if (trim_view(row.cell(rule.attribute)).empty()) return static_cast<std::uint64_t>(rule.argument);
+    return whole_number(row, rule);
+}
+
+Result<std::uint64_t> ip_address(const RowSource& row, const FieldRule& rule) {
+    const std::string& text = row.cell(rule.attribute);
+    const tables::ParsedIpAddress parsed = tables::parse_ip_address(trim_view(text));
+    if (parsed.error) {
+        if (trim_view(text).empty()) return Failure{-1, std::string(rule.attribute) + " is missing"};
+        return Failure{-1, std::string(rule.attribute) + " \"" + text + "\" is not an IP address"};
+    }
+    std::uint64_t value = 0;
+    for (std::uint8_t octet : parsed.bytes) value = (value << 8) | octet;
+    return value;
 }
 
 Result<std::uint64_t> low_byte_or_default(const RowSource& row, const FieldRule& rule) {
@@ -211,6 +229,80 @@ const TableSection& modbus_access_section() { return kModbusAccess; }
 
 Status append_modbus_access(BuildState& state, ByteBuffer& image) {
     return encode_table_section(kModbusAccess, state, image);
+}
+
+// Modbus TCP master access table --------------------------------------------
+
+namespace {
+
+// Read rows name one of the four read types or get no function code.
+Result<std::uint64_t> tcp_function_code(const RowSource& row, const FieldRule& rule) {
+    if (!row.write_rows) {
+        const std::string type = to_upper_ascii(trim_view(row.cell("Type")));
+        if (type != "COIL STATUS" && type != "INPUT STATUS" && type != "HOLDING REGISTER" && type != "INPUT REGISTER")
+            return 0;
+    }
+    return modbus_function_code(row, rule);
+}
+
+Result<std::uint64_t> tcp_bit(const RowSource& row, const FieldRule& rule) {
+    const auto code = tcp_function_code(row, rule);
+    if (!code) return code.failure();
+    if (!is_bit_function(*code)) return 0;
+    return convert::whole_number(row, rule);
+}
+
+Result<std::uint64_t> tcp_data_bytes(const RowSource& row, const FieldRule& rule) {
+    const auto code = tcp_function_code(row, rule);
+    if (!code) return code.failure();
+    const auto points = convert::whole_number(row, rule);
+    if (!points) return points.failure();
+    return is_bit_function(*code) ? (*points + 7) / 8 : 2 * *points;
+}
+
+// Product code 19 with a fixed SNMP map.
+Result<std::uint64_t> tcp_snmp_format(const RowSource& row, const FieldRule& rule) {
+    if (row.product_code != 19 || row.snmp_map_variable) return 0;
+    return static_cast<std::uint64_t>(tables::format_snmp_code(row.cell(rule.attribute)));
+}
+
+constexpr FieldRule kModbusTcpAccessFields[] = {
+    {"position", "Position", convert::whole_number},
+    {"bit", "Bit", tcp_bit},
+    {"poll_time", "PollTime", convert::whole_number},
+    {"slave_id", "Slave_ID", convert::whole_number},
+    {"function_code", "Type", tcp_function_code},
+    {"start_address", "Address", convert::whole_number},
+    {"points", "NPoint", convert::whole_number},
+    {"port", "Port", convert::whole_number_or_default, 502},
+    {"ip_address", "IP_Address", convert::ip_address},
+    {"max_errors", "MaxError", convert::whole_number},
+    {"snmp_format", "Format_SNMP", tcp_snmp_format},
+    {"data_bytes", "NPoint", tcp_data_bytes},
+    {"options", "OnChange", convert::yes_bit, 0},
+    {"options", "Swap", convert::yes_bit, 2},
+    {"options", "Swap_Word", convert::yes_bit, 3},
+};
+
+// The table has no enable column: every row is a request.
+constexpr GridEntries kModbusTcpAccessGrids[] = {
+    {"modbus-tcp-read", "", false, kModbusTcpAccessFields},
+    {"modbus-tcp-write", "", true, kModbusTcpAccessFields},
+};
+
+constexpr Field kModbusTcpAccessCounts[] = {main_record::modbus_access_count};
+
+const TableSection kModbusTcpAccess{SectionKind::modbus_tcp_access, app::ProjectFile::ModbusTcpMSetAccess,
+                                    tables::modbus_tcp_master_table, modbus_tcp_access_entry,
+                                    kModbusTcpAccessGrids, kModbusTcpAccessSectionSize / 32, true,
+                                    kModbusTcpAccessCounts};
+
+}  // namespace
+
+const TableSection& modbus_tcp_access_section() { return kModbusTcpAccess; }
+
+Status append_modbus_tcp_access(BuildState& state, ByteBuffer& image) {
+    return encode_table_section(kModbusTcpAccess, state, image);
 }
 
 // DMX default values ----------------------------------------------------------

@@ -75,6 +75,11 @@ namespace convert {
 Result<std::uint64_t> whole_number(const RowSource& row, const FieldRule& rule);
 // Bit `argument` set when the cell is "Y".
 Result<std::uint64_t> yes_bit(const RowSource& row, const FieldRule& rule);
+// A whole number as whole_number does; `argument` when the cell is missing.
+Result<std::uint64_t> whole_number_or_default(const RowSource& row, const FieldRule& rule);
+// Four decimal octets separated by "." as a number whose most significant
+// byte is the first octet.
+Result<std::uint64_t> ip_address(const RowSource& row, const FieldRule& rule);
 // The low byte of a whole number; `argument` when the cell is missing or not a number.
 Result<std::uint64_t> low_byte_or_default(const RowSource& row, const FieldRule& rule);
 }  // namespace convert
@@ -87,6 +92,8 @@ Status encode_table_section(const TableSection& section, BuildState& state, Byte
 // The described sections.
 const TableSection& modbus_access_section();
 Status append_modbus_access(BuildState& state, ByteBuffer& image);
+const TableSection& modbus_tcp_access_section();
+Status append_modbus_tcp_access(BuildState& state, ByteBuffer& image);
 const TableSection& dmx_defaults_section();
 Status append_dmx_defaults(BuildState& state, ByteBuffer& image);
 
