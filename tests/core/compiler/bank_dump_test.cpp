@@ -156,6 +156,30 @@ TEST(BankDump, ModbusAccessEntriesGiveBackEveryFieldOfEveryRow) {
     }
 }
 
+TEST(BankDump, ModbusTcpAccessEntriesReadBackWhole) {
+    test::Project project;
+    project.write("ModbusTCPM_SetAccess.xml",
+                  "<PROFINET_Master_to_Modbus_TCP_Master><Modbus_Read><row IP_Address=\"192.168.0.10\" Port=\"1502\" "
+                  "Slave_ID=\"7\" Type=\"Coil Status\" Address=\"9\" NPoint=\"12\" PollTime=\"250\" MaxError=\"2\" "
+                  "Position=\"4\" Bit=\"3\"/></Modbus_Read><Modbus_Write><row IP_Address=\"10.1.2.3\" "
+                  "Slave_ID=\"1\" Type=\"Holding Register\" Address=\"5\" NPoint=\"2\" PollTime=\"0\" OnChange=\"Y\" "
+                  "MaxError=\"0\" Position=\"6\" Bit=\"0\"/></Modbus_Write></PROFINET_Master_to_Modbus_TCP_Master>");
+    const Bytes bank = project.bank(11, "bank2.bin");
+    const auto dump = dump_bank_file(11, false, "bank2.bin", bank);
+    ASSERT_TRUE(dump.ok());
+    EXPECT_EQ(dump->problem, "");
+    ASSERT_EQ(dump->sections.size(), 1u);
+    const DumpedPart& part = dump->sections[0].parts.at(0);
+    EXPECT_EQ(part.entry_count, 960u);
+    ASSERT_EQ(part.entries.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        const auto entry = std::span(bank).subspan(32 * i, 32);
+        EXPECT_EQ(rebuild(modbus_tcp_access_entry().fields, 32, part.entries[i].fields), Bytes(entry.begin(), entry.end()));
+    }
+    EXPECT_EQ(part.entries[0].fields.at(8), (std::pair<std::string, std::string>{"ip_address", "192.168.0.10"}));
+    EXPECT_EQ(part.entries[1].fields.at(7), (std::pair<std::string, std::string>{"port", "502"}));
+}
+
 TEST(BankDump, EmptyEntriesOfFixedSectionsAreLeftOutAndOddLengthsReported) {
     test::Project project;
     project.write("DMX_Default_Values.xml",
