@@ -328,6 +328,20 @@ constexpr EntryLayout kModbusTcpAccessEntry{"Modbus TCP access entry", 32, kModb
 constexpr NamedField kDmxDefaultFields[] = {{"default_value", 0, 1}};
 constexpr EntryLayout kDmxDefaultEntry{"DMX channel", 1, kDmxDefaultFields};
 
+// SNMP trap entry: one row of the trap read or write table.
+constexpr NamedField kSnmpTrapFields[] = {
+    {"position", 0, 2},
+    {"bit", 2, 2},
+    {"size_bits", 4, 2},
+    {"conversion", 6, 1},
+    {"options", 7, 1},
+    {"timer_period", 8, 4},
+    {"community", 12, 16, FieldType::text},
+    {"description", 28, 16, FieldType::text},
+    {"ip_address", 44, 4, FieldType::ipv4_reversed},
+};
+constexpr EntryLayout kSnmpTrapEntry{"SNMP trap entry", 48, kSnmpTrapFields};
+
 }  // namespace
 
 const NamedField* EntryLayout::find(std::string_view field) const {
@@ -363,6 +377,7 @@ std::string_view block_name(RecordId id) {
 const EntryLayout& modbus_access_entry() { return kModbusAccessEntry; }
 const EntryLayout& modbus_tcp_access_entry() { return kModbusTcpAccessEntry; }
 const EntryLayout& dmx_default_entry() { return kDmxDefaultEntry; }
+const EntryLayout& snmp_trap_entry() { return kSnmpTrapEntry; }
 
 std::uint64_t field_number(const NamedField& field, std::span<const std::uint8_t> entry) {
     std::uint64_t value = 0;

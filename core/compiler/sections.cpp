@@ -13,7 +13,7 @@ namespace {
 // size. A table encoder takes the place of the reset contents in the encoder
 // column of its row.
 constexpr SectionSlot kSlots[] = {
-    {SectionKind::snmp_trap, "SNMP trap section", append_empty_snmp_trap, append_empty_snmp_trap,
+    {SectionKind::snmp_trap, "SNMP trap section", append_snmp_trap, append_empty_snmp_trap,
      kSnmpTrapSectionSize},
     {SectionKind::modbus_access, "Modbus access section", append_modbus_access, append_empty_modbus_access, 0},
     {SectionKind::modbus_tcp_access, "Modbus TCP access section", append_modbus_tcp_access,

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cassert>
+#include <initializer_list>
 #include <vector>
 
 #include "common/text.h"
 #include "tables/dmx_default_values.h"
 #include "tables/modbus_master_table.h"
 #include "tables/modbus_tcp_master_table.h"
+#include "tables/snmp_tables.h"
 #include "tables/table_file.h"
 #include "tables/value_ops.h"
 
@@ -328,5 +330,154 @@ const TableSection& dmx_defaults_section() { return kDmxDefaults; }
 Status append_dmx_defaults(BuildState& state, ByteBuffer& image) {
     return encode_table_section(kDmxDefaults, state, image);
 }
+
+// SNMP trap tables ------------------------------------------------------------
+
+namespace {
+
+bool product_in(int code, std::initializer_list<int> codes) {
+    return std::find(codes.begin(), codes.end(), code) != codes.end();
+}
+
+// The cell as the file holds it, whether or not the window shows the column.
+const std::string& file_cell(const RowSource& row, std::string_view attribute) {
+    const int column = row.model.column_index(row.grid, attribute);
+    if (column < 0) return kNoCell;
+    return row.model.cell(row.grid, row.row, column);
+}
+
+// A whole number; `argument` when the cell is missing or not a number.
+Result<std::uint64_t> number_or_default(const RowSource& row, const FieldRule& rule) {
+    const auto number = parse_integer(trim_view(row.cell(rule.attribute)));
+    return number ? static_cast<std::uint64_t>(*number) : static_cast<std::uint64_t>(rule.argument);
+}
+
+bool trap_is_int(const RowSource& row) { return to_upper_ascii(trim_view(row.cell("Type"))) == "INT"; }
+
+Result<std::uint64_t> trap_size_bits(const RowSource& row, const FieldRule& rule) {
+    const std::uint64_t bits = *number_or_default(row, rule);
+    return trap_is_int(row) ? bits : bits * 8;
+}
+
+Result<std::uint64_t> trap_int_bit(const RowSource& row, const FieldRule& rule) {
+    return trap_is_int(row) ? std::uint64_t{1} << rule.argument : 0;
+}
+
+Result<std::uint64_t> trap_on_command(const RowSource& row, const FieldRule& rule) {
+    if (product_in(row.product_code, {20, 21, 35})) return 0;
+    return file_cell(row, rule.attribute) == "Y" ? std::uint64_t{1} << rule.argument : 0;
+}
+
+Result<std::uint64_t> trap_conversion(const RowSource& row, const FieldRule& rule) {
+    if (!product_in(row.product_code, {17, 18, 19, 21, 30, 33, 35, 1018})) return 0;
+    static constexpr std::string_view kCodes[] = {"FLOAT",        "FLOAT * 10",   "FLOAT * 100", "FLOAT / 10",
+                                                  "FLOAT / 100",  "FLOAT * 1000", "FLOAT / 1000", "INT * 1000",
+                                                  "INT * 100",    "INT * 10"};
+    const std::string text = to_upper_ascii(trim_view(file_cell(row, rule.attribute)));
+    for (std::size_t i = 0; i < std::size(kCodes); ++i)
+        if (text == kCodes[i]) return i + 1;
+    return 0;
+}
+
+// Four "."-separated octets; an octet that is missing or outside 0 ... 255 is 0.
+Result<std::uint64_t> trap_ip_address(const RowSource& row, const FieldRule& rule) {
+    const std::string_view text = trim_view(row.cell(rule.attribute));
+    std::uint64_t value = 0;
+    std::size_t start = 0;
+    for (int i = 0; i < 4; ++i) {
+        const std::size_t end = start > text.size() ? text.size() : std::min(text.find('.', start), text.size());
+        const std::string_view part = start > text.size() ? std::string_view{} : text.substr(start, end - start);
+        const auto octet = parse_integer(trim_view(part));
+        value = (value << 8) | ((octet && *octet >= 0 && *octet <= 255) ? static_cast<std::uint64_t>(*octet) : 0);
+        start = end + 1;
+    }
+    return value;
+}
+
+constexpr FieldRule kSnmpTrapReadFields[] = {
+    {"position", "Position", number_or_default, 0},
+    {"bit", "Bit", number_or_default, 0},
+    {"size_bits", "NumBits", trap_size_bits, 1},
+    {"conversion", "Conversion", trap_conversion},
+    {"options", "On_Change", convert::yes_bit, 0},
+    {"options", "On_Command", trap_on_command, 1},
+    {"options", "On_Timer", convert::yes_bit, 2},
+    {"options", "Type", trap_int_bit, 3},
+    {"timer_period", "Time", number_or_default, 0},
+    {"community", "Community_Name", nullptr},
+    {"description", "Description", nullptr},
+    {"ip_address", "IP_Address", trap_ip_address},
+};
+
+constexpr FieldRule kSnmpTrapWriteFields[] = {
+    {"position", "Position", number_or_default, 0},
+    {"bit", "Bit", number_or_default, 0},
+    {"size_bits", "NumBits", trap_size_bits, 1},
+    {"conversion", "Conversion", trap_conversion},
+    {"options", "On_Change", convert::yes_bit, 0},
+    {"options", "On_Command", trap_on_command, 1},
+    {"options", "On_Timer", convert::yes_bit, 2},
+    {"options", "Type", trap_int_bit, 3},
+    {"community", "Community_Name", nullptr},
+    {"description", "Description", nullptr},
+};
+
+constexpr GridEntries kSnmpTrapReadGrids[] = {{"snmp-read", "Enable", false, kSnmpTrapReadFields}};
+constexpr GridEntries kSnmpTrapWriteGrids[] = {{"snmp-write", "Enable", true, kSnmpTrapWriteFields}};
+
+const TableSection kSnmpTrapRead{SectionKind::snmp_trap, app::ProjectFile::SnmpTrap, tables::snmp_trap_table,
+                                 snmp_trap_entry, kSnmpTrapReadGrids, 256, true, {}};
+const TableSection kSnmpTrapWrite{SectionKind::snmp_trap, app::ProjectFile::SnmpTrap, tables::snmp_trap_table,
+                                  snmp_trap_entry, kSnmpTrapWriteGrids, 256, true, {}};
+
+constexpr Field kTrapMainRead[] = {main_record::snmp_read_count};
+constexpr Field kTrapMainWrite[] = {main_record::snmp_write_count};
+constexpr Field kTrapK64Read[] = {main_record::snmp_read_count, k64_record::snmp_read_count};
+constexpr Field kTrapK64Write[] = {main_record::snmp_write_count, k64_record::snmp_write_count};
+constexpr Field kTrapMbusRead[] = {mbus_second_record::snmp_read_count};
+
+// Where the converter keeps the two trap tables in flash: main record, then
+// K64 record (read table first).
+void set_trap_table_addresses(BuildState& state) {
+    const int code = state.product_code;
+    if (code == 21) return;  // the M-Bus records carry them
+    if (code != 35) {
+        std::uint32_t read = 0x68800, write = 0x6B800;
+        if (product_in(code, {18, 19, 30, 1018})) read = 0x62000, write = 0x65000;
+        if (code == 33) read = 0x68A00, write = 0x6BA00;
+        state.records.set(main_record::snmp_read_table, read);
+        state.records.set(main_record::snmp_write_table, write);
+    }
+    if (product_in(code, {18, 1018})) {
+        state.records.set(k64_record::snmp_read_table, 0x80000);
+        state.records.set(k64_record::snmp_write_table, 0x80000);
+    } else if (product_in(code, {17, 35})) {
+        state.records.set(k64_record::snmp_read_table, 0x80000);
+        state.records.set(k64_record::snmp_write_table, 0x83000);
+    }
+}
+
+}  // namespace
+
+const TableSection& snmp_trap_read_section() { return kSnmpTrapRead; }
+const TableSection& snmp_trap_write_section() { return kSnmpTrapWrite; }
+
+Status append_snmp_trap(BuildState& state, ByteBuffer& image) {
+    const int code = state.product_code;
+    const bool k64 = product_in(code, {17, 18, 35});
+    TableSection read = kSnmpTrapRead;
+    TableSection write = kSnmpTrapWrite;
+    using Counts = std::span<const Field>;
+    read.counts = code == 21 ? Counts(kTrapMbusRead) : k64 ? Counts(kTrapK64Read) : Counts(kTrapMainRead);
+    write.counts = k64 ? Counts(kTrapK64Write) : Counts(kTrapMainWrite);
+    set_trap_table_addresses(state);
+    if (Status status = encode_table_section(read, state, image); !status) return status;
+    if (code == 21) {  // the M-Bus agent sends no write traps
+        image.append_fill(256 * snmp_trap_entry().size, 0);
+        return Status::success();
+    }
+    return encode_table_section(write, state, image);
+}
+
 
 }  // namespace braidor::compiler

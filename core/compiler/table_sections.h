@@ -96,5 +96,8 @@ const TableSection& modbus_tcp_access_section();
 Status append_modbus_tcp_access(BuildState& state, ByteBuffer& image);
 const TableSection& dmx_defaults_section();
 Status append_dmx_defaults(BuildState& state, ByteBuffer& image);
+const TableSection& snmp_trap_read_section();
+const TableSection& snmp_trap_write_section();
+Status append_snmp_trap(BuildState& state, ByteBuffer& image);
 
 }  // namespace braidor::compiler
