@@ -180,6 +180,33 @@ TEST(BankDump, ModbusTcpAccessEntriesReadBackWhole) {
     EXPECT_EQ(part.entries[1].fields.at(7), (std::pair<std::string, std::string>{"port", "502"}));
 }
 
+TEST(BankDump, SnmpTrapEntriesReadBackWhole) {
+    test::Project project;
+    project.write("SNMP_Trap.xml",
+                  "<SNMP><SNMP_Trap_Read><row Enable=\"Y\" Community_Name=\"Public\" Type=\"Int\" On_Change=\"Y\" "
+                  "Time=\"500\" Position=\"12\" Bit=\"3\" NumBits=\"16\" Description=\"Temp\" "
+                  "IP_Address=\"192.168.0.10\"/></SNMP_Trap_Read><SNMP_Trap_Write><row Enable=\"Y\" "
+                  "Community_Name=\"Private\" Type=\"String\" Position=\"4\" NumBits=\"2\" "
+                  "Description=\"Name\"/></SNMP_Trap_Write></SNMP>");
+    const Bytes bank = project.bank(20, "bank.bin");
+    const auto dump = dump_bank_file(20, false, "bank.bin", bank);
+    ASSERT_TRUE(dump.ok());
+    EXPECT_EQ(dump->problem, "");
+    ASSERT_EQ(dump->sections.size(), 2u);
+    const DumpedSection& section = dump->sections[1];
+    EXPECT_EQ(section.name, "SNMP trap section");
+    ASSERT_EQ(section.parts.size(), 2u);
+    for (std::size_t p = 0; p < 2; ++p) {
+        EXPECT_EQ(section.parts[p].entry_count, 256u);
+        ASSERT_EQ(section.parts[p].entries.size(), 1u);
+        const auto entry = std::span(bank).subspan(section.offset + p * 256 * 48, 48);
+        EXPECT_EQ(rebuild(snmp_trap_entry().fields, 48, section.parts[p].entries[0].fields),
+                  Bytes(entry.begin(), entry.end()));
+    }
+    EXPECT_EQ(section.parts[0].entries[0].fields.back(),
+              (std::pair<std::string, std::string>{"ip_address", "192.168.0.10"}));
+}
+
 TEST(BankDump, EmptyEntriesOfFixedSectionsAreLeftOutAndOddLengthsReported) {
     test::Project project;
     project.write("DMX_Default_Values.xml",
