@@ -5,6 +5,7 @@
 
 #include "compiler/bank_layout.h"
 #include "compiler/parameter_block.h"
+#include "compiler/pgn_frame_sections.h"
 #include "compiler/recipes.h"
 
 namespace braidor::compiler {
@@ -29,6 +30,8 @@ const std::vector<SectionView>& section_views() {
         {SectionKind::modbus_tcp_access, {{"entries", modbus_tcp_access_entry, 0}}},
         {SectionKind::dmx_defaults, {{"channels", dmx_default_entry, 0}}},
         {SectionKind::snmp_trap, {{"read entries", snmp_trap_entry, 256}, {"write entries", snmp_trap_entry, 256}}},
+        {SectionKind::j1939_frames, {{"receive", pgn_receive_entry, kPgnFrameEntries}, {"send", pgn_send_entry, 0}}},
+        {SectionKind::nmea_frames, {{"receive", pgn_receive_entry, kPgnFrameEntries}, {"send", pgn_send_entry, 0}}},
     };
     return views;
 }

@@ -4,6 +4,7 @@
 #include <array>
 #include <cassert>
 
+#include "compiler/pgn_frame_sections.h"
 #include "compiler/table_sections.h"
 
 namespace braidor::compiler {
@@ -19,9 +20,9 @@ constexpr SectionSlot kSlots[] = {
     {SectionKind::modbus_tcp_access, "Modbus TCP access section", append_modbus_tcp_access,
      append_empty_modbus_tcp_access, kModbusTcpAccessSectionSize},
     {SectionKind::can_frames, "CAN frame section", append_empty_can_frames, append_empty_can_frames, 0},
-    {SectionKind::j1939_frames, "J1939 frame section", append_empty_frame_section, append_empty_frame_section,
+    {SectionKind::j1939_frames, "J1939 frame section", append_j1939_frames, append_empty_frame_section,
      kFrameSectionSize},
-    {SectionKind::nmea_frames, "NMEA 2000 frame section", append_empty_frame_section, append_empty_frame_section,
+    {SectionKind::nmea_frames, "NMEA 2000 frame section", append_nmea_frames, append_empty_frame_section,
      kFrameSectionSize},
     {SectionKind::canopen, "CANopen section", append_empty_canopen, append_empty_canopen, kCanopenSectionSize},
     {SectionKind::node_guarding, "node guarding section", append_empty_node_guarding, append_empty_node_guarding,

@@ -137,7 +137,7 @@ Status encode_table_section(const TableSection& section, BuildState& state, Byte
                                    "the table holds " + std::to_string(rows) + " rows, more than the " +
                                        std::to_string(grid.row_limit) + " it can have");
             const RowSource source{model, g, row, grid_entries.write_rows, state.product_code,
-                                   state.snmp_map_variable};
+                                   state.snmp_map_variable, &state};
             if (!grid_entries.used_when.empty() && source.cell(grid_entries.used_when) != "Y") continue;
             if (count == section.capacity)
                 return row_failure(section, grid, row,
@@ -150,7 +150,9 @@ Status encode_table_section(const TableSection& section, BuildState& state, Byte
         }
     }
     image.append_bytes(entries);
-    if (section.fixed_size) image.append_fill((section.capacity - count) * layout.size, 0);
+    if (section.fixed_size && section.padding.empty()) image.append_fill((section.capacity - count) * layout.size, 0);
+    if (section.fixed_size && !section.padding.empty())
+        for (std::size_t i = count; i < section.capacity; ++i) image.append_bytes(section.padding);
     for (const Field& field : section.counts) state.records.set(field, count);
     return Status::success();
 }

@@ -30,6 +30,7 @@ struct RowSource {
     bool write_rows;         // the grid holds write requests
     int product_code;
     bool snmp_map_variable;
+    const BuildState* state = nullptr;  // the compile the row belongs to
 
     // The cell of the column with this attribute; empty when the table has
     // no such column.
@@ -67,6 +68,7 @@ struct TableSection {
     bool fixed_size = false;        // padded with zero entries up to the capacity
     std::span<const Field> counts;  // record fields that receive the number of entries
     bool extra_rows_ignored = false;  // rows beyond the capacity are left out instead of refused
+    std::span<const std::uint8_t> padding = {};  // a padding entry's bytes; empty: zeros
 };
 
 // Conversions of the field maps.

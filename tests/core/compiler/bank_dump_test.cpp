@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "compiler/bank_dump.h"
+#include "compiler/pgn_frame_sections.h"
 #include "compiler/bank_layout.h"
 #include "core/compiler/compiler_test_support.h"
 
@@ -228,6 +229,38 @@ TEST(BankDump, EmptyEntriesOfFixedSectionsAreLeftOutAndOddLengthsReported) {
     const Bytes shorter(100, 0);
     EXPECT_EQ(dump_bank_file(9, false, "bank.bin", shorter)->sections.at(0).note, "cut short");
     EXPECT_FALSE(dump_bank_file(9, false, "bank7.bin", shorter).ok());
+}
+
+
+TEST(BankDump, J1939FrameEntriesReadBackWhole) {
+    test::Project project;
+    project.write("J1939_Rec_Frames.xml",
+                  "<Frames><row DP=\"1\" PGN=\"61444\" SA=\"3\" TP=\"Y\" TP_Start=\"2\" TP_NByte=\"20\" "
+                  "Delete=\"N\" OnRequest=\"Y\" OnReq_Time=\"250\"/></Frames>");
+    project.write("J1939_Send_Frames.xml",
+                  "<Frames><row Priority=\"6\" DP=\"0\" PGN=\"65262\" SA=\"3\" TP_NByte=\"12\" On_Request=\"N\" "
+                  "On_Data_Change=\"Y\" On_Timer=\"N\" SendTimer=\"\"/></Frames>");
+    std::size_t found = 0;
+    for (const BankFile& file : project.build(6)) {
+        const auto dump = dump_bank_file(6, false, file.name, file.bytes);
+        ASSERT_TRUE(dump.ok());
+        EXPECT_EQ(dump->problem, "");
+        for (const DumpedSection& section : dump->sections) {
+            if (section.name != "J1939 frame section") continue;
+            ++found;
+            ASSERT_EQ(section.parts.size(), 2u);
+            const EntryLayout* layouts[] = {&pgn_receive_entry(), &pgn_send_entry()};
+            for (std::size_t p = 0; p < 2; ++p) {
+                EXPECT_EQ(section.parts[p].entry_count, 512u);
+                ASSERT_EQ(section.parts[p].entries.size(), 1u);
+                const auto entry = std::span(file.bytes).subspan(section.offset + p * 512 * 32, 32);
+                EXPECT_EQ(rebuild(layouts[p]->fields, 32, section.parts[p].entries[0].fields),
+                          Bytes(entry.begin(), entry.end()));
+            }
+            EXPECT_EQ(section.parts[1].entries[0].fields.at(0).second, "419360259");
+        }
+    }
+    EXPECT_GT(found, 0u);
 }
 
 }  // namespace
