@@ -68,7 +68,7 @@ struct RawRecord {
 enum class Outcome { Record, Skipped, ManufacturerData, EndOfList };
 
 // Why the record list ended early; its text is made only then.
-enum class Stop { None, Truncated, SpecialDif, TooManyDifes, TooManyVifes, ReservedLength, Selection };
+enum class Stop { None, Truncated, EndDif, TooManyDifes, TooManyVifes, ReservedLength, Selection };
 
 struct Step {
     Outcome outcome;
@@ -80,8 +80,8 @@ std::string stop_text(Stop stop, const RawRecord& raw, std::size_t start) {
     switch (stop) {
         case Stop::Truncated:
             return "The telegram ends inside the record" + at + "; the records before it are kept.";
-        case Stop::SpecialDif:
-            return "The special function DIF " + dollar_hex(raw.dif) + at + " ends the record list.";
+        case Stop::EndDif:
+            return "The DIF " + dollar_hex(raw.dif) + at + " ends the record list.";
         case Stop::TooManyDifes:
             return "The record" + at + " has more than ten DIFEs; reading stops there.";
         case Stop::TooManyVifes:
@@ -120,7 +120,7 @@ Step read_raw_record(Cursor& cursor, Bytes all, RawRecord& raw) {
     if (raw.dif == kDifManufacturerData || raw.dif == kDifMoreRecordsFollow) return {Outcome::ManufacturerData};
     if (raw.dif == kDifIdleFiller) return {Outcome::Skipped};
     const int coding = raw.dif & 0x0F;
-    if (coding == kCodingSpecial && !(raw.dif & kExtensionBit)) return {Outcome::EndOfList, Stop::SpecialDif};
+    if (coding == kCodingSpecial && !(raw.dif & kExtensionBit)) return {Outcome::EndOfList, Stop::EndDif};
 
     if (const Stop stop = read_extensions(cursor, (raw.dif & kExtensionBit) != 0, all, raw.difes, Stop::TooManyDifes);
         stop != Stop::None)

@@ -3,7 +3,9 @@
 // files, compared byte for byte with the expected files under
 // tests/data/decode-golden/<set>/: NAME.txt (text output), NAME.json (JSON
 // output) and NAME.err (exit status and standard error, present only when
-// the command failed or warned).
+// the command failed or warned). NAME is the file name of a hand-made
+// telegram; a corpus telegram, whose file names are not ours, is named by a
+// fingerprint of its bytes (its file name shows in a failure).
 //
 // After an intended change of the output, rewrite the expected files with
 //   BRAIDOR_UPDATE_GOLDEN=1 ./braidor_cli_tests --gtest_filter='DecodeGolden*'
@@ -12,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -39,6 +43,15 @@ std::vector<fs::path> hex_files(const fs::path& folder) {
     return files;
 }
 
+// FNV-1a of a file's bytes, as eight hexadecimal digits.
+std::string fingerprint(const fs::path& file) {
+    std::uint32_t hash = 2166136261u;
+    for (const unsigned char c : read_file(file)) hash = (hash ^ c) * 16777619u;
+    char digits[9];
+    std::snprintf(digits, sizeof digits, "%08x", static_cast<unsigned>(hash));
+    return digits;
+}
+
 // Exit status and standard error, empty for a clean run.
 std::string error_text(const CliRun& run) {
     if (run.exit_code == 0 && run.err.empty()) return {};
@@ -62,14 +75,14 @@ void expect_file(const fs::path& expected_file, const std::string& actual) {
 
 // Decodes every telegram of `telegrams` in both forms and compares with the
 // expected files of `set`; expected files whose telegram is gone fail too.
-void check_set(const fs::path& telegrams, const std::string& set) {
+void check_set(const fs::path& telegrams, const std::string& set, bool by_fingerprint) {
     const fs::path expected_dir = kGoldenDir / set;
     if (updating()) fs::create_directories(expected_dir);
     std::vector<std::string> names;
     for (const fs::path& hex : hex_files(telegrams)) {
-        const std::string name = hex.stem().string();
+        const std::string name = by_fingerprint ? fingerprint(hex) : hex.stem().string();
         names.push_back(name);
-        SCOPED_TRACE(set + "/" + name);
+        SCOPED_TRACE(set + "/" + hex.filename().string());
         const CliRun text = run_cli({"decode", hex.string()});
         const CliRun json = run_cli({"decode", "--json", hex.string()});
         EXPECT_EQ(error_text(json), error_text(text));
@@ -86,7 +99,7 @@ void check_set(const fs::path& telegrams, const std::string& set) {
     }
 }
 
-TEST(DecodeGolden, HandMadeTelegrams) { check_set(kGoldenDir / "hand-made", "hand-made"); }
+TEST(DecodeGolden, HandMadeTelegrams) { check_set(kGoldenDir / "hand-made", "hand-made", false); }
 
 TEST(DecodeGolden, CorpusTelegrams) {
     const fs::path shared = shared_dir();
@@ -94,7 +107,7 @@ TEST(DecodeGolden, CorpusTelegrams) {
         GTEST_SKIP() << "the shared meter corpus is not beside the checkout";
     for (const char* set : {"test-frames", "error-frames", "unsupported-frames"}) {
         SCOPED_TRACE(set);
-        check_set(shared / "mbus-corpus" / set, set);
+        check_set(shared / "mbus-corpus" / set, set, true);
     }
 }
 

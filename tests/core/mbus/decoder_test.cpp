@@ -176,9 +176,9 @@ TEST(TelegramDecoder, BadRecordsStopReadingAndKeepEarlierRecords) {
         {"eleven VIFEs", {0x04, 0x93, 0xA2, 0xA2, 0xA2, 0xA2, 0xA2, 0xA2, 0xA2, 0xA2, 0xA2, 0xA2, 0x22, 1, 0, 0, 0}, 1,
          "more than ten VIFEs"},
         {"reserved length byte", {0x0D, 0x13, 0xFB, 0x00, 0x00, 0x04, 0x13, 1, 0, 0, 0}, 1, "reserved length byte $FB"},
-        {"special function DIF 3Fh", {0x3F, 0x04, 0x13, 1, 0, 0, 0}, 1, "ends the record list"},
+        {"DIF 3Fh ends the list", {0x3F, 0x04, 0x13, 1, 0, 0, 0}, 1, "ends the record list"},
         {"readout selection", {0x08, 0x13, 0x04, 0x13, 1, 0, 0, 0}, 1, "ends the record list"},
-        {"special function with extension bit is dropped", {0x8F, 0x00, 0x13, 0x04, 0x13, 1, 0, 0, 0}, 2, ""},
+        {"DIF xFh with extension bit is dropped", {0x8F, 0x00, 0x13, 0x04, 0x13, 1, 0, 0, 0}, 2, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
