@@ -178,15 +178,21 @@ Result<std::uint64_t> modbus_function_code(const RowSource& row, const FieldRule
     return single ? 6 : 16;
 }
 
-Result<std::uint64_t> modbus_bit(const RowSource& row, const FieldRule& rule) {
-    const auto code = modbus_function_code(row, rule);
+using FunctionCodeOf = Result<std::uint64_t> (*)(const RowSource&, const FieldRule&);
+
+// The bit of a bit request (0 for a register request).
+template <FunctionCodeOf function_code>
+Result<std::uint64_t> request_bit(const RowSource& row, const FieldRule& rule) {
+    const auto code = function_code(row, rule);
     if (!code) return code.failure();
     if (!is_bit_function(*code)) return 0;
     return convert::whole_number(row, rule);
 }
 
-Result<std::uint64_t> modbus_data_bytes(const RowSource& row, const FieldRule& rule) {
-    const auto code = modbus_function_code(row, rule);
+// The data bytes of a request: eight points a byte, or two bytes a register.
+template <FunctionCodeOf function_code>
+Result<std::uint64_t> request_data_bytes(const RowSource& row, const FieldRule& rule) {
+    const auto code = function_code(row, rule);
     if (!code) return code.failure();
     const auto points = convert::whole_number(row, rule);
     if (!points) return points.failure();
@@ -202,7 +208,7 @@ Result<std::uint64_t> modbus_snmp_format(const RowSource& row, const FieldRule& 
 
 constexpr FieldRule kModbusAccessFields[] = {
     {"position", "Position", convert::whole_number},
-    {"bit", "Bit", modbus_bit},
+    {"bit", "Bit", request_bit<modbus_function_code>},
     {"poll_time", "PollTime", convert::whole_number},
     {"slave_id", "Slave_ID", convert::whole_number},
     {"function_code", "Type", modbus_function_code},
@@ -210,7 +216,7 @@ constexpr FieldRule kModbusAccessFields[] = {
     {"points", "NPoint", convert::whole_number},
     {"max_errors", "MaxError", convert::whole_number},
     {"snmp_format", "Format_SNMP", modbus_snmp_format},
-    {"data_bytes", "NPoint", modbus_data_bytes},
+    {"data_bytes", "NPoint", request_data_bytes<modbus_function_code>},
     {"options", "OnChange", convert::yes_bit, 0},
     {"options", "Swap", convert::yes_bit, 2},
     {"options", "Swap_Word", convert::yes_bit, 3},
@@ -249,20 +255,6 @@ Result<std::uint64_t> tcp_function_code(const RowSource& row, const FieldRule& r
     return modbus_function_code(row, rule);
 }
 
-Result<std::uint64_t> tcp_bit(const RowSource& row, const FieldRule& rule) {
-    const auto code = tcp_function_code(row, rule);
-    if (!code) return code.failure();
-    if (!is_bit_function(*code)) return 0;
-    return convert::whole_number(row, rule);
-}
-
-Result<std::uint64_t> tcp_data_bytes(const RowSource& row, const FieldRule& rule) {
-    const auto code = tcp_function_code(row, rule);
-    if (!code) return code.failure();
-    const auto points = convert::whole_number(row, rule);
-    if (!points) return points.failure();
-    return is_bit_function(*code) ? (*points + 7) / 8 : 2 * *points;
-}
 
 // Product code 19 with a fixed SNMP map.
 Result<std::uint64_t> tcp_snmp_format(const RowSource& row, const FieldRule& rule) {
@@ -272,7 +264,7 @@ Result<std::uint64_t> tcp_snmp_format(const RowSource& row, const FieldRule& rul
 
 constexpr FieldRule kModbusTcpAccessFields[] = {
     {"position", "Position", convert::whole_number},
-    {"bit", "Bit", tcp_bit},
+    {"bit", "Bit", request_bit<tcp_function_code>},
     {"poll_time", "PollTime", convert::whole_number},
     {"slave_id", "Slave_ID", convert::whole_number},
     {"function_code", "Type", tcp_function_code},
@@ -282,7 +274,7 @@ constexpr FieldRule kModbusTcpAccessFields[] = {
     {"ip_address", "IP_Address", convert::ip_address},
     {"max_errors", "MaxError", convert::whole_number},
     {"snmp_format", "Format_SNMP", tcp_snmp_format},
-    {"data_bytes", "NPoint", tcp_data_bytes},
+    {"data_bytes", "NPoint", request_data_bytes<tcp_function_code>},
     {"options", "OnChange", convert::yes_bit, 0},
     {"options", "Swap", convert::yes_bit, 2},
     {"options", "Swap_Word", convert::yes_bit, 3},
