@@ -75,8 +75,11 @@ TFBraidoreFirmWare::TFBraidoreFirmWare(app::Session& session, QWidget* parent)
     set_step_action(app::Step::ProfinetXml, [step = new ProfinetXmlStep(session_, this)] { step->run(); });
     add_table_steps(*this);
     set_step_action(app::Step::ProfibusGsd, [step = new GsdStep(session_, this)] { step->run(); });
-    par_gen_ = new TFParGen(session_, this);
-    set_step_action(app::Step::PrmGen, [this] { par_gen_->exec(); });
+    set_step_action(app::Step::PrmGen, [this] {
+        // Made on first use, so that the start builds only the main window.
+        if (par_gen_ == nullptr) par_gen_ = new TFParGen(session_, this);
+        par_gen_->exec();
+    });
     set_step_action(app::Step::MBus, [this] {
         // Made on first use and kept: its copied node and variable outlive a closing.
         auto* network = findChild<TFMeter_Bus*>("TFMeter_Bus", Qt::FindDirectChildrenOnly);
@@ -242,7 +245,7 @@ void TFBraidoreFirmWare::Change_Language() {
     open_conf_->Set_Lang();
     soft_options_->Set_Lang();
     if (TFAdvanceFunctions* advance = soft_options_->advance_functions()) advance->Set_Lang();
-    par_gen_->Set_Lang();
+    if (par_gen_) par_gen_->Set_Lang();
 }
 
 void TFBraidoreFirmWare::show_configuration() {
