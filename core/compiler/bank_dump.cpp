@@ -27,6 +27,8 @@ const std::vector<SectionView>& section_views() {
     static const std::vector<SectionView> views = {
         {SectionKind::modbus_access, {{"entries", modbus_access_entry, 0}}},
         {SectionKind::dmx_defaults, {{"channels", dmx_default_entry, 0}}},
+        {SectionKind::modbus_tcp_access, {{"entries", modbus_tcp_access_entry, 0}}},
+        {SectionKind::snmp_trap, {{"read entries", snmp_trap_entry, 256}, {"write entries", snmp_trap_entry, 256}}},
     };
     return views;
 }

@@ -304,6 +304,41 @@ constexpr NamedField kModbusAccessFields[] = {
 };
 constexpr EntryLayout kModbusAccessEntry{"Modbus access entry", 32, kModbusAccessFields};
 
+// Modbus TCP master access entry: the Modbus access entry with the server's
+// port and address.
+constexpr NamedField kModbusTcpAccessFields[] = {
+    {"position", 0, 2},
+    {"bit", 2, 2},
+    {"poll_time", 4, 4},
+    {"slave_id", 8, 1},
+    {"function_code", 9, 1},
+    {"start_address", 10, 2},
+    {"points", 12, 2},
+    {"port", 14, 2},
+    {"server_ip", 16, 4, FieldType::ipv4_reversed},
+    {"reserved_20", 20, 4, FieldType::zero},
+    {"max_errors", 24, 4},
+    {"snmp_format", 28, 1},
+    {"reserved_29", 29, 1, FieldType::zero},
+    {"data_bytes", 30, 1},
+    {"options", 31, 1},
+};
+constexpr EntryLayout kModbusTcpAccessEntry{"Modbus TCP access entry", 32, kModbusTcpAccessFields};
+
+// SNMP trap entry: one read or write item of the SNMP agent.
+constexpr NamedField kSnmpTrapFields[] = {
+    {"position", 0, 2},
+    {"bit", 2, 2},
+    {"size_bits", 4, 2},
+    {"conversion", 6, 1},
+    {"options", 7, 1},
+    {"timer", 8, 4},
+    {"community_name", 12, 16, FieldType::text},
+    {"description", 28, 16, FieldType::text},
+    {"receiver_ip", 44, 4, FieldType::ipv4_reversed},
+};
+constexpr EntryLayout kSnmpTrapEntry{"SNMP trap entry", 48, kSnmpTrapFields};
+
 constexpr NamedField kDmxDefaultFields[] = {{"default_value", 0, 1}};
 constexpr EntryLayout kDmxDefaultEntry{"DMX channel", 1, kDmxDefaultFields};
 
@@ -341,6 +376,8 @@ std::string_view block_name(RecordId id) {
 
 const EntryLayout& modbus_access_entry() { return kModbusAccessEntry; }
 const EntryLayout& dmx_default_entry() { return kDmxDefaultEntry; }
+const EntryLayout& modbus_tcp_access_entry() { return kModbusTcpAccessEntry; }
+const EntryLayout& snmp_trap_entry() { return kSnmpTrapEntry; }
 
 std::uint64_t field_number(const NamedField& field, std::span<const std::uint8_t> entry) {
     std::uint64_t value = 0;

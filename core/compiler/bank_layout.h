@@ -49,6 +49,8 @@ std::string_view block_name(RecordId id);
 // Entry layouts of the table sections.
 const EntryLayout& modbus_access_entry();
 const EntryLayout& dmx_default_entry();
+const EntryLayout& modbus_tcp_access_entry();
+const EntryLayout& snmp_trap_entry();
 
 // A field of bytes as text: numbers in decimal, addresses dotted, texts up
 // to their first zero byte, quoted, raw bytes in hexadecimal.
