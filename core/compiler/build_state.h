@@ -4,7 +4,10 @@
 // the sections (SNMP map type, M-Bus trailer). Created fresh for every
 // compile, so nothing of an earlier compile survives into a later one.
 
+#include <cstdint>
+#include <map>
 #include <optional>
+#include <vector>
 
 #include "compiler/mbus_trailer.h"
 #include "compiler/parameter_records.h"
@@ -25,6 +28,9 @@ struct BuildState {
     bool snmp_map_variable = false;
     // Present when the parameter file exists (M-Bus variants only).
     std::optional<MBusTrailer> mbus_trailer;
+    // Table sections already encoded by this compile (a section that stands
+    // in two images is encoded once).
+    std::map<int, std::vector<std::uint8_t>> encoded_sections;
 };
 
 }  // namespace braidor::compiler

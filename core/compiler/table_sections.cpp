@@ -31,12 +31,11 @@ Failure row_failure(const TableSection& section, const tables::GridDescriptor& g
 
 // The entry of one row, or the reason it cannot be encoded.
 Result<std::vector<std::uint8_t>> encode_row(const EntryLayout& layout, const GridEntries& entries,
-                                             const RowSource& source) {
+                                             std::span<const NamedField* const> fields, const RowSource& source) {
     ByteBuffer entry(layout.size);
-    for (const FieldRule& rule : entries.fields) {
-        const NamedField* field = layout.find(rule.field);
-        assert(field != nullptr);
-        if (field == nullptr) return Failure{-1, "no field " + std::string(rule.field)};
+    for (std::size_t r = 0; r < entries.fields.size(); ++r) {
+        const FieldRule& rule = entries.fields[r];
+        const NamedField* field = fields[r];
         if (field->type == FieldType::text) {
             entry.put_text(field->offset, field->width, source.cell(rule.attribute));
             continue;
@@ -63,10 +62,20 @@ int rows_in_file(const tables::TableLoad& load, int grid) {
 
 }  // namespace
 
+int ColumnLookup::column(std::string_view attribute) const {
+    // The field maps name attributes by literals: the same text is mostly the
+    // same pointer, so most look-ups end at the first comparison.
+    for (const auto& [name, column] : found_)
+        if (name.data() == attribute.data() && name.size() == attribute.size()) return column;
+    int column = model_.column_index(grid_, attribute);
+    if (column >= 0 && !model_.column_used(grid_, column)) column = -1;
+    found_.emplace_back(attribute, column);
+    return column;
+}
+
 const std::string& RowSource::cell(std::string_view attribute) const {
-    const int column = model.column_index(grid, attribute);
-    if (column < 0 || !model.column_used(grid, column)) return kNoCell;
-    return model.cell(grid, row, column);
+    const int column = columns.column(attribute);
+    return column < 0 ? kNoCell : model.cell(grid, row, column);
 }
 
 namespace convert {
@@ -110,6 +119,11 @@ Result<std::uint64_t> low_byte_or_default(const RowSource& row, const FieldRule&
 }  // namespace convert
 
 Status encode_table_section(const TableSection& section, BuildState& state, ByteBuffer& image) {
+    const auto key = static_cast<int>(section.kind);
+    if (const auto done = state.encoded_sections.find(key); done != state.encoded_sections.end()) {
+        image.append_bytes(done->second);
+        return Status::success();
+    }
     const tables::TableDescriptor& descriptor = section.table();
     const EntryLayout& layout = section.layout();
     tables::TableContext context;
@@ -130,30 +144,40 @@ Status encode_table_section(const TableSection& section, BuildState& state, Byte
         assert(g >= 0);
         const tables::GridDescriptor& grid = model.grid(g);
         const int rows = rows_in_file(load, g);
+        const ColumnLookup columns(model, g);
+        std::vector<const NamedField*> fields;
+        for (const FieldRule& rule : grid_entries.fields) {
+            fields.push_back(layout.find(rule.field));
+            assert(fields.back() != nullptr);
+            if (fields.back() == nullptr) return Failure{-1, "No field " + std::string(rule.field) + " in the " +
+                                                                 std::string(layout.name)};
+        }
         for (int row = 1; row <= rows; ++row) {
             if (section.extra_rows_ignored && count == section.capacity) break;
             if (row > grid.row_limit)
                 return row_failure(section, grid, row,
                                    "the table holds " + std::to_string(rows) + " rows, more than the " +
                                        std::to_string(grid.row_limit) + " it can have");
-            const RowSource source{model, g, row, grid_entries.write_rows, state.product_code,
+            const RowSource source{model, columns, g, row, grid_entries.write_rows, state.product_code,
                                    state.snmp_map_variable, &state};
             if (!grid_entries.used_when.empty() && source.cell(grid_entries.used_when) != "Y") continue;
             if (count == section.capacity)
                 return row_failure(section, grid, row,
                                    "the " + std::string(section_slot(section.kind).name) + " takes at most " +
                                        std::to_string(section.capacity) + " entries");
-            auto entry = encode_row(layout, grid_entries, source);
+            auto entry = encode_row(layout, grid_entries, fields, source);
             if (!entry) return row_failure(section, grid, row, entry.failure().message);
             entries.insert(entries.end(), entry->begin(), entry->end());
             ++count;
         }
     }
-    image.append_bytes(entries);
-    if (section.fixed_size && section.padding.empty()) image.append_fill((section.capacity - count) * layout.size, 0);
+    if (section.fixed_size && section.padding.empty()) entries.resize(section.capacity * layout.size, 0);
     if (section.fixed_size && !section.padding.empty())
-        for (std::size_t i = count; i < section.capacity; ++i) image.append_bytes(section.padding);
+        for (std::size_t i = count; i < section.capacity; ++i)
+            entries.insert(entries.end(), section.padding.begin(), section.padding.end());
+    image.append_bytes(entries);
     for (const Field& field : section.counts) state.records.set(field, count);
+    state.encoded_sections.emplace(key, std::move(entries));
     return Status::success();
 }
 

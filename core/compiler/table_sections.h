@@ -11,6 +11,8 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "app/project_files.h"
 #include "common/result.h"
@@ -22,9 +24,24 @@
 
 namespace braidor::compiler {
 
+// The columns of one grid by attribute, looked up once per attribute text.
+class ColumnLookup {
+public:
+    ColumnLookup(const tables::TableModel& model, int grid) : model_(model), grid_(grid) {}
+    // The column of the attribute, or -1 when the grid has no used column of
+    // that name.
+    int column(std::string_view attribute) const;
+
+private:
+    const tables::TableModel& model_;
+    int grid_;
+    mutable std::vector<std::pair<std::string_view, int>> found_;
+};
+
 // One row of a grid as a field-map conversion sees it.
 struct RowSource {
     const tables::TableModel& model;
+    const ColumnLookup& columns;
     int grid;
     int row;                 // 1 ... the grid's row limit
     bool write_rows;         // the grid holds write requests

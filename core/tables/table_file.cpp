@@ -33,6 +33,9 @@ void read_rows(TableModel& model, int g, pugi::xml_node holder, const std::strin
     const int row_limit = model.row_limit(g);
     const std::string row_name = name_of(model.descriptor().row_element);
     const std::string where = grid.section.empty() ? name_of(model.descriptor().root) : name_of(grid.section);
+    std::vector<std::string> attributes;  // per column; empty when the column is not used
+    for (int c = 0; c < model.column_count(g); ++c)
+        attributes.push_back(model.column_used(g, c) ? name_of(model.column(g, c).attribute) : std::string());
     int row = 0;
     int& rows_in_file = load.file_rows[static_cast<std::size_t>(g)];
     for (pugi::xml_node element = holder.first_child(); element; element = element.next_sibling()) {
@@ -50,17 +53,27 @@ void read_rows(TableModel& model, int g, pugi::xml_node holder, const std::strin
             continue;
         }
         std::vector<std::string> missing;
+        // Files written by the table windows hold the attributes in column
+        // order: try the next attribute first, then search.
+        pugi::xml_attribute next = element.first_attribute();
         for (int c = 0; c < model.column_count(g); ++c) {
-            if (!model.column_used(g, c)) continue;
+            const std::string& name = attributes[static_cast<std::size_t>(c)];
+            if (name.empty()) continue;
             const ColumnDescriptor& col = model.column(g, c);
-            const pugi::xml_attribute attribute = element.attribute(name_of(col.attribute).c_str());
+            pugi::xml_attribute attribute;
+            if (next && name == next.name()) {
+                attribute = next;
+                next = next.next_attribute();
+            } else {
+                attribute = element.attribute(name.c_str());
+            }
             if (attribute) {
                 model.set_cell(g, row, c, attribute.value());
             } else if (col.load_default) {
                 model.set_cell(g, row, c, std::string(*col.load_default));
             } else {
                 model.set_cell(g, row, c, {});
-                missing.push_back(name_of(col.attribute));
+                missing.push_back(name);
             }
         }
         if (model.descriptor().adjust_loaded_row) model.descriptor().adjust_loaded_row(model, g, row, ElementRow(element));

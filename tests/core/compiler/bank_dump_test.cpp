@@ -223,6 +223,20 @@ TEST(BankDump, EmptyEntriesOfFixedSectionsAreLeftOutAndOddLengthsReported) {
     EXPECT_EQ(channels[0].number, 2u);
     EXPECT_EQ(channels[0].fields, (DumpedFields{{"default_value", "7"}}));
 
+    const Bytes agent = project.bank(19, "bank.bin");
+    const auto agent_dump = dump_bank_file(19, false, "bank.bin", agent);
+    ASSERT_TRUE(agent_dump.ok());
+    EXPECT_EQ(agent_dump->problem, "");
+    EXPECT_EQ(format_bank_dump(*agent_dump).find("not decoded"), std::string::npos);
+    ASSERT_EQ(agent_dump->sections.size(), 3u);
+    const auto& snmp = agent_dump->sections[0];
+    ASSERT_EQ(snmp.parts.size(), 2u);
+    EXPECT_EQ(snmp.parts[0].name, "read entries");
+    EXPECT_EQ(snmp.parts[1].entry_count, 256u);
+    EXPECT_TRUE(snmp.parts[1].entries.empty());
+    EXPECT_EQ(agent_dump->sections[2].parts.at(0).entry_count, 960u);
+    EXPECT_TRUE(agent_dump->sections[2].parts.at(0).entries.empty());
+
     Bytes longer = project.bank(9, "bank.bin");
     longer.push_back(0);
     EXPECT_EQ(dump_bank_file(9, false, "bank.bin", longer)->problem, "1 bytes after the last section");
