@@ -40,7 +40,7 @@ TEST(CliMappingTables, FrameTableByItsFileAndTheByteBudgetInCheck) {
     EXPECT_EQ(h.run({"check", "Plant1"}).exit_code, 0);
 
     // Appending 439 more bytes passes each row alone but not the budget: nothing is imported.
-    write_file(h.home / "more.csv", "PGN;Data Page;Transport Protocol;Start Byte;N° Byte\r\n1;0;Y;0;431\r\n");
+    write_file(h.home / "more.csv", "PGN;Data Page;Source Address;Transport Protocol;Start Byte;N° Byte\r\n1;0;0;Y;0;431\r\n");
     run = h.run({"import-csv", "Plant1", "J1939_Rec_Frames", (h.home / "more.csv").string(), "--append"});
     EXPECT_EQ(run.exit_code, 1);
     EXPECT_EQ(run.err, "Error line 2: Error!! Too many bytes of data, the max number is 1438\n");
