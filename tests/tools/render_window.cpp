@@ -49,7 +49,9 @@ void show_update_options_page(QWidget& widget) {
 std::unique_ptr<QWidget> make_set_access(Session& session) {
     namespace tables = braidor::tables;
     const tables::TableEntry* table = tables::table_for_step(session.product_code(), braidor::app::Step::ModMSetAccess);
-    if (!table || !session.create_configuration("Plant1")) return nullptr;
+    if (!table) return nullptr;
+    // A Plant1 already under --home keeps its parameter file (data area sizes, map type).
+    if (!session.create_configuration("Plant1")) session.activate("Plant1");
     tables::TableModel model = tables::make_table_model(*table, session.product_code(), session.files());
     struct Sample {
         int grid;
@@ -64,7 +66,8 @@ std::unique_ptr<QWidget> make_set_access(Session& session) {
              {"PollTime", "2000"}, {"MaxError", "5"}, {"Position", "22"}, {"Swap", "Y"}, {"Swap_Word", "N"},
              {"Mnemonic", "Flow meter"}}},
         {1, {{"Slave_ID", "1"}, {"Type", "Holding Register"}, {"Address", "100"}, {"NPoint", "2"}, {"PollTime", "0"},
-             {"OnChange", "Y"}, {"MaxError", "3"}, {"Position", "0"}, {"Mnemonic", "Set points"}}},
+             {"OnChange", "Y"}, {"MaxError", "3"}, {"Position", "0"}, {"Format_SNMP", "Int 2 bytes"},
+             {"Mnemonic", "Set points"}}},
     };
     int rows[2] = {0, 0};
     for (const Sample& sample : samples) {
@@ -82,7 +85,9 @@ std::unique_ptr<QWidget> make_table_window(Session& session, braidor::app::Step 
                                            const std::vector<std::vector<std::pair<const char*, const char*>>>& rows) {
     namespace tables = braidor::tables;
     const tables::TableEntry* table = tables::table_for_step(session.product_code(), step);
-    if (!table || !session.create_configuration("Plant1")) return nullptr;
+    if (!table) return nullptr;
+    // A Plant1 already under --home keeps its parameter file (channel count, data areas).
+    if (!session.create_configuration("Plant1")) session.activate("Plant1");
     tables::TableModel model = tables::make_table_model(*table, session.product_code(), session.files());
     for (std::size_t r = 0; r < rows.size(); ++r)
         for (const auto& [attribute, value] : rows[r])

@@ -58,11 +58,6 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
     return qs(tables::column_title(table_.column(grid_, section), texts_));
 }
 
-void GridModel::reload() {
-    beginResetModel();
-    endResetModel();
-}
-
 void GridModel::rows_changed(int first, int last) {
     emit dataChanged(index(first - 1, 0), index(last - 1, columnCount() - 1));
 }

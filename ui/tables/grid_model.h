@@ -26,8 +26,10 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
-    // The core model changed under the grid: everything is read again.
-    void reload();
+    // The core model is about to change as a whole, and has changed: the
+    // views read everything again.
+    void begin_reload() { beginResetModel(); }
+    void end_reload() { endResetModel(); }
     // Rows first ... last (1-based) changed.
     void rows_changed(int first, int last);
 

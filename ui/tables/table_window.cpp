@@ -200,14 +200,16 @@ std::filesystem::path TableWindow::table_file() const {
 }
 
 void TableWindow::FormShow() {
+    for (GridModel* grid_model : grid_models_) grid_model->begin_reload();
     model_ = tables::make_table_model(table_, session_.product_code(), session_.files());
     load_ = tables::load_table(model_, table_file());
+    for (GridModel* grid_model : grid_models_) grid_model->end_reload();
     Set_Lang();
     lay_out();
-    for (GridModel* grid_model : grid_models_) grid_model->reload();
-    for (GridView* view : views_) {
+    for (int g = 0; g < model_.grid_count(); ++g) {
+        GridView* view = views_[static_cast<std::size_t>(g)];
         view->scrollToTop();
-        view->setCurrentIndex(view->model()->index(0, std::max(model_.grid(0).key_column, 0)));
+        view->setCurrentIndex(view->model()->index(0, std::max(model_.grid(g).key_column, 0)));
     }
     const bool options = table_.descriptor->window.follows_grid_options;
     for (GridView* view : views_) {
@@ -317,12 +319,14 @@ void TableWindow::Btn_Import_CSVClick() {
     ask.exec();
     if (ask.clickedButton() != replace && ask.clickedButton() != append) return;
     const auto mode = ask.clickedButton() == append ? tables::ImportMode::append : tables::ImportMode::replace;
+    GridModel* grid_model = grid_models_[static_cast<std::size_t>(g)];
+    grid_model->begin_reload();
     const Result<int> imported = tables::import_csv(model_, g, *bytes, mode, session_.texts());
+    grid_model->end_reload();
     if (!imported) {
         show_error(this, imported.failure().message);
         return;
     }
-    grid_models_[static_cast<std::size_t>(g)]->reload();
     show_information(this, "Rows imported: " + std::to_string(*imported) + ". OK saves the table.");
 }
 
