@@ -187,8 +187,13 @@ Result<int> import_csv(TableModel& model, int grid, std::string_view bytes, Impo
         for (int c = 0; c < changed.column_count(grid); ++c)
             changed.set_cell(grid, first + static_cast<int>(r), c, rows[r][static_cast<std::size_t>(c)]);
     for (std::size_t r = 0; r < rows.size(); ++r)
-        if (auto failed = check_row(changed, grid, first + static_cast<int>(r), texts))
-            return Failure{failed->text_id, "Error line " + std::to_string(lines[r]) + failed->message};
+        if (auto failed = check_row(changed, grid, first + static_cast<int>(r), texts)) {
+            const auto& whole_table = changed.grid(grid).table_messages;
+            const bool unprefixed =
+                std::find(whole_table.begin(), whole_table.end(), failed->text_id) != whole_table.end();
+            return Failure{failed->text_id,
+                           "Error line " + std::to_string(lines[r]) + (unprefixed ? ": " : "") + failed->message};
+        }
     model = std::move(changed);
     return static_cast<int>(rows.size());
 }

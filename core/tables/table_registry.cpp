@@ -10,6 +10,7 @@
 #include "tables/modbus_tcp_master_table.h"
 #include "tables/pgn_frame_tables.h"
 #include "tables/snmp_tables.h"
+#include "common/text.h"
 #include "tables/table_check.h"
 #include "tables/table_file.h"
 
@@ -68,11 +69,34 @@ const TableEntry* table_for_step(int product_code, app::Step step) {
     return nullptr;
 }
 
+namespace {
+
+// "J1939_Rec_Frames.xml" or "J1939_Rec_Frames", without regard to case.
+bool names_file(const TableEntry& table, std::string_view name) {
+    std::string_view file = app::project_file_info(table.file).name;
+    if (iequals_ascii(name, file)) return true;
+    if (file.size() > 4 && iequals_ascii(file.substr(file.size() - 4), ".xml")) file.remove_suffix(4);
+    return iequals_ascii(name, file);
+}
+
+}  // namespace
+
 std::optional<GridRef> find_grid(int product_code, std::string_view grid_name) {
     for (const TableEntry* table : tables_of(product_code)) {
         const auto& grids = table->descriptor->grids;
         for (std::size_t g = 0; g < grids.size(); ++g)
             if (grids[g].name == grid_name) return GridRef{table, static_cast<int>(g)};
+        // By the table's file: the file name alone for a table of one grid,
+        // "FILE/SECTION" for one grid of a table with sections.
+        const auto slash = grid_name.find('/');
+        if (slash == std::string_view::npos) {
+            if (grids.size() == 1 && names_file(*table, grid_name)) return GridRef{table, 0};
+            continue;
+        }
+        if (!names_file(*table, grid_name.substr(0, slash))) continue;
+        for (std::size_t g = 0; g < grids.size(); ++g)
+            if (!grids[g].section.empty() && iequals_ascii(grid_name.substr(slash + 1), grids[g].section))
+                return GridRef{table, static_cast<int>(g)};
     }
     return std::nullopt;
 }

@@ -31,7 +31,9 @@ std::vector<const TableEntry*> tables_of(int product_code);
 // The table a step opens for a product code, or nothing.
 const TableEntry* table_for_step(int product_code, app::Step step);
 
-// A grid named on the command line ("modbus-read").
+// A grid named on the command line: by its name ("modbus-read"), by the
+// file of a table with one grid ("J1939_Rec_Frames.xml", ".xml" optional), or
+// by file and section ("ModbusTCPM_SetAccess.xml/Modbus_Write").
 struct GridRef {
     const TableEntry* table = nullptr;
     int grid = -1;

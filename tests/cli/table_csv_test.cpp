@@ -73,7 +73,8 @@ TEST(CliTables, RefusedImportsLeaveTheTableFileAlone) {
 
     run = h.run({"export-csv", "Plant1", "can-receive"});
     EXPECT_EQ(run.exit_code, 1);
-    EXPECT_EQ(run.err, "Table \"can-receive\" does not exist for product code 4; its tables are modbus-read, modbus-write\n");
+    EXPECT_EQ(run.err, "Table \"can-receive\" does not exist for product code 4; its tables are modbus-read (ModbusM_SetAccess.xml/Modbus_Read), "
+              "modbus-write (ModbusM_SetAccess.xml/Modbus_Write)\n");
 }
 
 }  // namespace

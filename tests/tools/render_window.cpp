@@ -152,7 +152,9 @@ std::unique_ptr<QWidget> make_table_window(Session& session, braidor::app::Step 
                                            const std::vector<std::vector<std::pair<const char*, const char*>>>& rows) {
     namespace tables = braidor::tables;
     const tables::TableEntry* table = tables::table_for_step(session.product_code(), step);
-    if (!table || !session.create_configuration("Plant1")) return nullptr;
+    if (!table) return nullptr;
+    // A Plant1 already under --home keeps its parameter file (channel count, data areas).
+    if (!session.create_configuration("Plant1")) session.activate("Plant1");
     tables::TableModel model = tables::make_table_model(*table, session.product_code(), session.files());
     for (std::size_t r = 0; r < rows.size(); ++r)
         for (const auto& [attribute, value] : rows[r])
