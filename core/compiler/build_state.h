@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "compiler/mbus_trailer.h"
@@ -29,8 +31,8 @@ struct BuildState {
     // Present when the parameter file exists (M-Bus variants only).
     std::optional<MBusTrailer> mbus_trailer;
     // Table sections already encoded by this compile (a section that stands
-    // in two images is encoded once).
-    std::map<int, std::vector<std::uint8_t>> encoded_sections;
+    // in two images is encoded once), by table file and first grid.
+    std::map<std::pair<int, std::string>, std::vector<std::uint8_t>> encoded_sections;
 };
 
 }  // namespace braidor::compiler

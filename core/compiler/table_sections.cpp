@@ -119,7 +119,8 @@ Result<std::uint64_t> low_byte_or_default(const RowSource& row, const FieldRule&
 }  // namespace convert
 
 Status encode_table_section(const TableSection& section, BuildState& state, ByteBuffer& image) {
-    const auto key = static_cast<int>(section.kind);
+    const std::pair<int, std::string> key{static_cast<int>(section.file),
+                                          section.grids.empty() ? std::string() : std::string(section.grids.front().grid)};
     if (const auto done = state.encoded_sections.find(key); done != state.encoded_sections.end()) {
         image.append_bytes(done->second);
         return Status::success();
