@@ -18,6 +18,7 @@ elif [ -n "${1:-}" ]; then
   exit 2
 fi
 BRAIDOR_BUILD_DIR=$build_dir bash scripts/build.sh "${cmake_args[@]}"
+bash scripts/install-validators.sh "$build_dir/validators"
 export QT_QPA_PLATFORM=offscreen
 cd "$build_dir"
 ctest --output-on-failure --parallel "$(nproc)" --timeout 300
