@@ -6,6 +6,8 @@
 #include "compiler/bank_layout.h"
 #include "compiler/parameter_block.h"
 #include "compiler/pgn_frame_sections.h"
+#include "compiler/can_frame_sections.h"
+#include "compiler/devicenet_section.h"
 #include "compiler/recipes.h"
 
 namespace braidor::compiler {
@@ -32,6 +34,10 @@ const std::vector<SectionView>& section_views() {
         {SectionKind::snmp_trap, {{"read entries", snmp_trap_entry, 256}, {"write entries", snmp_trap_entry, 256}}},
         {SectionKind::j1939_frames, {{"receive", pgn_receive_entry, kPgnFrameEntries}, {"send", pgn_send_entry, 0}}},
         {SectionKind::nmea_frames, {{"receive", pgn_receive_entry, kPgnFrameEntries}, {"send", pgn_send_entry, 0}}},
+        {SectionKind::can_frames, {{"frames", can_frame_entry, 0}}},
+        {SectionKind::devicenet, {{"nodes", devicenet_node_entry, kDeviceNetNodes}, {"reserve", devicenet_reserve, 1},
+                                  {"input map", devicenet_map_word, kDeviceNetMapWords},
+                                  {"output map", devicenet_map_word, kDeviceNetMapWords}}},
     };
     return views;
 }

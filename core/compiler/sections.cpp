@@ -5,6 +5,8 @@
 #include <cassert>
 
 #include "compiler/pgn_frame_sections.h"
+#include "compiler/can_frame_sections.h"
+#include "compiler/devicenet_section.h"
 #include "compiler/table_sections.h"
 
 namespace braidor::compiler {
@@ -19,7 +21,7 @@ constexpr SectionSlot kSlots[] = {
     {SectionKind::modbus_access, "Modbus access section", append_modbus_access, append_empty_modbus_access, 0},
     {SectionKind::modbus_tcp_access, "Modbus TCP access section", append_modbus_tcp_access,
      append_empty_modbus_tcp_access, kModbusTcpAccessSectionSize},
-    {SectionKind::can_frames, "CAN frame section", append_empty_can_frames, append_empty_can_frames, 0},
+    {SectionKind::can_frames, "CAN frame section", append_can_frames, append_empty_can_frames, 0},
     {SectionKind::j1939_frames, "J1939 frame section", append_j1939_frames, append_empty_frame_section,
      kFrameSectionSize},
     {SectionKind::nmea_frames, "NMEA 2000 frame section", append_nmea_frames, append_empty_frame_section,
@@ -27,7 +29,7 @@ constexpr SectionSlot kSlots[] = {
     {SectionKind::canopen, "CANopen section", append_empty_canopen, append_empty_canopen, kCanopenSectionSize},
     {SectionKind::node_guarding, "node guarding section", append_empty_node_guarding, append_empty_node_guarding,
      kNodeGuardingSectionSize},
-    {SectionKind::devicenet, "DeviceNet section", append_empty_devicenet, append_empty_devicenet,
+    {SectionKind::devicenet, "DeviceNet section", append_devicenet, append_empty_devicenet,
      kDeviceNetSectionSize},
     {SectionKind::dmx_defaults, "DMX default section", append_dmx_defaults, append_empty_dmx_defaults,
      kDmxSectionSize},

@@ -24,8 +24,9 @@ std::uint64_t width_mask(std::size_t width) {
 
 Failure row_failure(const TableSection& section, const tables::GridDescriptor& grid, int row,
                     const std::string& reason) {
-    const std::string_view where = grid.section.empty() ? grid.name : grid.section;
-    return Failure{-1, std::string(app::project_file_info(section.file).name) + ", " + std::string(where) + " row " +
+    // Rows directly under the root are named by the file alone.
+    const std::string where = grid.section.empty() ? std::string() : ", " + std::string(grid.section);
+    return Failure{-1, std::string(app::project_file_info(section.file).name) + where + " row " +
                            std::to_string(row) + ": " + reason};
 }
 

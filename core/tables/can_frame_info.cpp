@@ -30,6 +30,16 @@ std::string file_name(const std::filesystem::path& path) { return path.filename(
 
 }  // namespace
 
+std::vector<CanInfoRow> read_info_rows(const pugi::xml_document& info) {
+    std::vector<CanInfoRow> rows;
+    for (pugi::xml_node row : document_root(info).children("row")) {
+        CanInfoRow& bytes = rows.emplace_back();
+        for (std::size_t k = 0; k < bytes.size(); ++k)
+            bytes[k] = row.attribute(("B" + std::to_string(k + 1)).c_str()).value();
+    }
+    return rows;
+}
+
 void CanFrameInfo::read_area_size(const std::string& parameter_file) {
     if (product_code_ == 15 || product_code_ == 34) {
         area_size_ = 1024;
@@ -66,12 +76,12 @@ std::vector<std::string> CanFrameInfo::load(const std::filesystem::path& frame_f
     const XmlLoad info_loaded = load_xml_file(info_file, info_doc);
     if (info_loaded.state == XmlLoadState::malformed) problems.push_back(info_loaded.message);
     std::size_t i = 0;
-    for (pugi::xml_node row : document_root(info_doc).children("row")) {
+    for (const CanInfoRow& row : read_info_rows(info_doc)) {
         if (i >= frames_.size()) break;
         CanFrameBytes& frame = frames_[i++];
         for (int k = 1; k <= frame.dimension; ++k) {
             const std::string name = "B" + std::to_string(k);
-            const auto value = parse_integer(trim_view(row.attribute(name.c_str()).value()));
+            const auto value = parse_integer(trim_view(row[static_cast<std::size_t>(k - 1)]));
             if (!value || *value < 0 || *value > kCanByteNotUsed) {
                 problems.push_back(file_name(info_file) + ": row " + std::to_string(i) + " " + name +
                                    " is not a byte position; it is shown as not used");

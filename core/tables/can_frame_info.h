@@ -18,6 +18,10 @@ class UiTextTable;
 class ProjectFiles;
 }  // namespace braidor::app
 
+namespace pugi {
+class xml_document;
+}
+
 namespace braidor::tables {
 
 enum class CanDirection { receive, send };
@@ -30,6 +34,12 @@ struct CanFrameBytes {
 
 // The value a file holds for a byte that is not used.
 inline constexpr int kCanByteNotUsed = 65535;
+
+// One row of an info file as it stands: the texts of B1 ... B8, empty when
+// an attribute is missing.
+using CanInfoRow = std::array<std::string, 8>;
+// The rows of an info file in file order; row i belongs to frame i.
+std::vector<CanInfoRow> read_info_rows(const pugi::xml_document& info);
 
 class CanFrameInfo {
 public:

@@ -1,5 +1,6 @@
 #include "tables/devicenet_offsets.h"
 
+#include <algorithm>
 #include <map>
 #include <sstream>
 
@@ -22,14 +23,20 @@ constexpr int kDuplicateOutput = 582;
 // A slave may have up to 65535 bytes each way.
 constexpr std::int64_t kMaxBytes = 65535;
 
-void read_bytes(pugi::xml_node holder, DeviceNetBytes& bytes) {
-    std::size_t j = 0;
+DeviceNetBytes read_bytes(pugi::xml_node holder) {
+    DeviceNetBytes bytes;
     for (pugi::xml_node row : holder.children("row")) {
-        if (j >= bytes.offsets.size()) break;
-        bytes.offsets[j] = row.attribute("Offset").value();
-        bytes.mnemonics[j] = row.attribute("Mnemonic").value();
-        ++j;
+        bytes.offsets.emplace_back(row.attribute("Offset").value());
+        bytes.mnemonics.emplace_back(row.attribute("Mnemonic").value());
     }
+    return bytes;
+}
+
+// The first bytes of from, as many as to holds (extra rows are ignored).
+void take_bytes(const DeviceNetBytes& from, DeviceNetBytes& to) {
+    const std::size_t n = std::min(from.offsets.size(), to.offsets.size());
+    std::copy_n(from.offsets.begin(), n, to.offsets.begin());
+    std::copy_n(from.mnemonics.begin(), n, to.mnemonics.begin());
 }
 
 void write_bytes(pugi::xml_node holder, const DeviceNetBytes& bytes) {
@@ -43,6 +50,13 @@ void write_bytes(pugi::xml_node holder, const DeviceNetBytes& bytes) {
 bool is_none(const std::string& offset) { return to_upper_ascii(trim_view(offset)) == "NONE"; }
 
 }  // namespace
+
+std::vector<DeviceNetNodeBytes> read_offset_nodes(const pugi::xml_document& offsets) {
+    std::vector<DeviceNetNodeBytes> nodes;
+    for (pugi::xml_node node : document_root(offsets).children("Nodo_DNET"))
+        nodes.push_back({read_bytes(node.child("ByteIN")), read_bytes(node.child("ByteOUT"))});
+    return nodes;
+}
 
 void DeviceNetOffsets::read_area_sizes(const std::string& parameter_file) {
     const DataAreas areas = read_data_areas(parameter_file, kAreaDefault);
@@ -89,12 +103,10 @@ std::vector<std::string> DeviceNetOffsets::load(const std::filesystem::path& net
     pugi::xml_document offsets;
     const XmlLoad off_loaded = load_xml_file(offsets_file, offsets);
     if (off_loaded.state == XmlLoadState::malformed) problems.push_back(off_loaded.message);
-    std::size_t k = 0;
-    for (pugi::xml_node node : document_root(offsets).children("Nodo_DNET")) {
-        if (k >= slaves_.size()) break;
-        read_bytes(node.child("ByteIN"), slaves_[k].in);
-        read_bytes(node.child("ByteOUT"), slaves_[k].out);
-        ++k;
+    const std::vector<DeviceNetNodeBytes> nodes = read_offset_nodes(offsets);
+    for (std::size_t k = 0; k < nodes.size() && k < slaves_.size(); ++k) {
+        take_bytes(nodes[k].in, slaves_[k].in);
+        take_bytes(nodes[k].out, slaves_[k].out);
     }
     return problems;
 }

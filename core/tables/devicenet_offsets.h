@@ -15,6 +15,10 @@ class UiTextTable;
 class ProjectFiles;
 }  // namespace braidor::app
 
+namespace pugi {
+class xml_document;
+}
+
 namespace braidor::tables {
 
 inline constexpr const char* kOffsetNone = "None";
@@ -23,6 +27,16 @@ struct DeviceNetBytes {
     std::vector<std::string> offsets;    // "None" or a byte number
     std::vector<std::string> mnemonics;
 };
+
+// One Nodo_DNET element of the offsets file as it stands: every row of its
+// ByteIN and ByteOUT elements, in byte order.
+struct DeviceNetNodeBytes {
+    DeviceNetBytes in;
+    DeviceNetBytes out;
+};
+// The Nodo_DNET elements in file order; the k-th belongs to the k-th slave
+// of the network file.
+std::vector<DeviceNetNodeBytes> read_offset_nodes(const pugi::xml_document& offsets);
 
 struct DeviceNetSlave {
     std::string id;

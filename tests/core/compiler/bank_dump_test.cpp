@@ -8,6 +8,8 @@
 
 #include "compiler/bank_dump.h"
 #include "compiler/pgn_frame_sections.h"
+#include "compiler/can_frame_sections.h"
+#include "compiler/devicenet_section.h"
 #include "compiler/bank_layout.h"
 #include "core/compiler/compiler_test_support.h"
 
@@ -75,7 +77,7 @@ std::optional<RecordId> record_of(const std::string& name) {
 }
 
 TEST(BankDump, EveryParameterBlockReadsBackWholeForATableOfProductCodes) {
-    for (int code : {0, 4, 8, 10, 12, 16, 21, 22, 31, 33, 35, 3, 9, 18, 1018}) {
+    for (int code : {0, 1, 4, 8, 10, 12, 16, 21, 22, 31, 33, 35, 3, 9, 18, 1018}) {
         test::Project project;
         project.write_parameters({{"PROFINET_NAME_STA", "plant-7"}, {"PROFINET_IP1", "192"}, {"PROFINET_IP2", "168"},
                                   {"PROFINET_IP3", "0"}, {"PROFINET_IP4", "10"}, {"SNMP_VERSION1", "1"},
@@ -275,6 +277,125 @@ TEST(BankDump, J1939FrameEntriesReadBackWhole) {
         }
     }
     EXPECT_GT(found, 0u);
+}
+
+// Each dumped entry of a section, rebuilt from its texts, gives back its
+// bytes; the parts follow each other with the given layouts.
+void expect_entries_read_back(const DumpedSection& section, const Bytes& file,
+                              std::initializer_list<const EntryLayout*> layouts) {
+    ASSERT_EQ(section.parts.size(), layouts.size()) << section.name;
+    std::size_t at = section.offset;
+    auto layout = layouts.begin();
+    for (const DumpedPart& part : section.parts) {
+        for (const DumpedEntry& entry : part.entries) {
+            const auto bytes = std::span(file).subspan(at + (entry.number - 1) * (*layout)->size, (*layout)->size);
+            EXPECT_EQ(rebuild((*layout)->fields, (*layout)->size, entry.fields), Bytes(bytes.begin(), bytes.end()))
+                << section.name << " " << part.name << " " << entry.number;
+        }
+        at += part.entry_count * (*layout)->size;
+        ++layout;
+    }
+    EXPECT_EQ(at, section.offset + section.size) << section.name;
+}
+
+std::string value_of(const DumpedFields& fields, std::string_view name) {
+    for (const auto& [n, v] : fields)
+        if (n == name) return v;
+    return "(none)";
+}
+
+TEST(BankDump, CanFrameEntriesGiveBackEveryFieldOfEveryRow) {
+    test::Project project;
+    project.write("CAN_Rec_Frames.xml",
+                  "<PROFINET_to_Receive_CAN><Receive_Frames>"
+                  "<row Cob_Id=\"385\" Type=\"2.0A (11 bits)\" Dimension=\"2\" TimeOut=\"1000\" Mnemonic=\"\"/>"
+                  "<row Cob_Id=\"$1FFFFFFF\" Type=\"2.0B (29 bits)\" Dimension=\"8\" TimeOut=\"7\" Mnemonic=\"\"/>"
+                  "</Receive_Frames></PROFINET_to_Receive_CAN>");
+    project.write("CAN_Rec_Info.xml",
+                  "<Receive_Frames_Info><row B1=\"10\" B2=\"11\" B3=\"65535\" B4=\"65535\" B5=\"65535\" "
+                  "B6=\"65535\" B7=\"65535\" B8=\"65535\"/><row B1=\"1\" B2=\"2\" B3=\"3\" B4=\"4\" B5=\"5\" "
+                  "B6=\"6\" B7=\"7\" B8=\"1438\"/></Receive_Frames_Info>");
+    project.write("CAN_Send_Frames.xml",
+                  "<PROFINET_to_Send_CAN><Send_Frames><row Cob_Id=\"2047\" Type=\"2.0A (11 bits)\" Dimension=\"1\" "
+                  "RTR=\"Y\" Send_Type=\"On Timer\" Timer_Send=\"250\" Mnemonic=\"\"/></Send_Frames></PROFINET_to_Send_CAN>");
+    std::size_t found = 0;
+    for (const BankFile& file : project.build(0)) {
+        const auto dump = dump_bank_file(0, false, file.name, file.bytes);
+        ASSERT_TRUE(dump.ok());
+        EXPECT_EQ(dump->problem, "") << file.name;
+        for (const DumpedSection& section : dump->sections) {
+            if (section.name == "main parameter block" || section.name == "K64 parameter block")
+                EXPECT_EQ(value_of(section.fields, "can_frame_count"), "3") << section.name;
+            if (section.name != "CAN frame section") continue;
+            ++found;
+            expect_entries_read_back(section, file.bytes, {&can_frame_entry()});
+            const DumpedPart& part = section.parts.at(0);
+            EXPECT_EQ(part.entry_count, 3u);
+            ASSERT_EQ(part.entries.size(), 3u);
+            const char* identifiers[] = {"385", "2684354559", "2047"};
+            const char* periods[] = {"0", "0", "250"};
+            const char* time_outs[] = {"1000", "7", "0"};
+            const char* flags[] = {"0", "0", "17"};
+            const char* data_bytes[] = {"2", "8", "1"};
+            const char* first_positions[] = {"10", "1", "65535"};
+            const char* last_positions[] = {"65535", "1438", "65535"};
+            for (std::size_t i = 0; i < 3; ++i) {
+                const DumpedFields& f = part.entries[i].fields;
+                EXPECT_EQ(value_of(f, "identifier"), identifiers[i]) << i;
+                EXPECT_EQ(value_of(f, "send_period"), periods[i]) << i;
+                EXPECT_EQ(value_of(f, "time_out"), time_outs[i]) << i;
+                EXPECT_EQ(value_of(f, "send_flags"), flags[i]) << i;
+                EXPECT_EQ(value_of(f, "data_bytes"), data_bytes[i]) << i;
+                EXPECT_EQ(value_of(f, "byte_1_position"), first_positions[i]) << i;
+                EXPECT_EQ(value_of(f, "byte_8_position"), last_positions[i]) << i;
+            }
+        }
+    }
+    EXPECT_EQ(found, 1u);
+}
+
+TEST(BankDump, DeviceNetNodesAndMapWordsGiveBackEveryField) {
+    test::Project project;
+    project.write("DNETM_Net.xml",
+                  "<DNET_Net><row ID=\"5\" NB_IN=\"3\" NB_OUT=\"1\" Reset_DeviceNet=\"Y\" Reset_PROFINET=\"N\" "
+                  "Mnemonic=\"\"/><row ID=\"9\" NB_IN=\"1\" NB_OUT=\"2\" Reset_DeviceNet=\"N\" "
+                  "Reset_PROFINET=\"Y\" Mnemonic=\"\"/></DNET_Net>");
+    project.write("DNETM_DefOff.xml",
+                  "<Define_Offset><Nodo_DNET><ByteIN><row Offset=\"0\"/><row Offset=\"None\"/><row Offset=\"2\"/>"
+                  "</ByteIN><ByteOUT><row Offset=\"7\"/></ByteOUT></Nodo_DNET><Nodo_DNET><ByteIN><row Offset=\"3\"/>"
+                  "</ByteIN><ByteOUT><row Offset=\"8\"/><row Offset=\"9\"/></ByteOUT></Nodo_DNET></Define_Offset>");
+    const Bytes bank = project.bank(1, "bank.bin");
+    const auto dump = dump_bank_file(1, false, "bank.bin", bank);
+    ASSERT_TRUE(dump.ok());
+    EXPECT_EQ(dump->problem, "");
+    ASSERT_EQ(dump->sections.size(), 2u);
+    const DumpedSection& section = dump->sections[0];
+    EXPECT_EQ(section.name, "DeviceNet section");
+    expect_entries_read_back(section, bank,
+                             {&devicenet_node_entry(), &devicenet_reserve(), &devicenet_map_word(), &devicenet_map_word()});
+    ASSERT_EQ(section.parts.size(), 4u);
+    EXPECT_EQ(section.parts[0].entry_count, 64u);
+    EXPECT_EQ(section.parts[1].entry_count, 1u);
+    EXPECT_TRUE(section.parts[1].entries.empty());
+    EXPECT_EQ(section.parts[2].entry_count, 1536u);
+    EXPECT_EQ(section.parts[3].entry_count, 1536u);
+    ASSERT_EQ(section.parts[0].entries.size(), 2u);
+    EXPECT_EQ(section.parts[0].entries[1].fields,
+              (DumpedFields{{"id", "9"}, {"bytes_in", "1"}, {"bytes_out", "2"}, {"reset_bits", "2"},
+                            {"in_position", "3"}, {"out_position", "1"}}));
+    EXPECT_EQ(value_of(section.parts[0].entries[0].fields, "reset_bits"), "1");
+    const auto words = [](const DumpedPart& part) {
+        std::vector<std::string> texts;
+        for (const DumpedEntry& entry : part.entries)
+            texts.push_back(value_of(entry.fields, "source") + ">" + value_of(entry.fields, "position"));
+        return texts;
+    };
+    EXPECT_EQ(words(section.parts[2]), (std::vector<std::string>{"5120>0", "5122>2", "9216>3"}));
+    EXPECT_EQ(words(section.parts[3]), (std::vector<std::string>{"5120>7", "9216>8", "9217>9"}));
+    const DumpedSection& block = dump->sections[1];
+    EXPECT_EQ(value_of(block.fields, "devicenet_node_count"), "2");
+    EXPECT_EQ(value_of(block.fields, "devicenet_in_words"), "3");
+    EXPECT_EQ(value_of(block.fields, "devicenet_out_words"), "3");
 }
 
 }  // namespace
