@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "compiler/bank_layout.h"
+#include "compiler/canopen_sections.h"
 #include "compiler/parameter_block.h"
 #include "compiler/pgn_frame_sections.h"
 #include "compiler/recipes.h"
@@ -32,6 +33,14 @@ const std::vector<SectionView>& section_views() {
         {SectionKind::snmp_trap, {{"read entries", snmp_trap_entry, 256}, {"write entries", snmp_trap_entry, 256}}},
         {SectionKind::j1939_frames, {{"receive", pgn_receive_entry, kPgnFrameEntries}, {"send", pgn_send_entry, 0}}},
         {SectionKind::nmea_frames, {{"receive", pgn_receive_entry, kPgnFrameEntries}, {"send", pgn_send_entry, 0}}},
+        {SectionKind::canopen,
+         {{"SDO server read", sdo_entry, kSdoServerEntries},
+          {"SDO server write", sdo_entry, kSdoServerEntries},
+          {"SDO client read", sdo_entry, kSdoClientEntries},
+          {"SDO client write", sdo_entry, kSdoClientEntries},
+          {"receive PDO", pdo_entry, kPdoEntries},
+          {"transmit PDO", pdo_entry, 0}}},
+        {SectionKind::node_guarding, {{"entries", node_guard_entry, 0}}},
     };
     return views;
 }

@@ -24,7 +24,8 @@ std::uint64_t width_mask(std::size_t width) {
 
 Failure row_failure(const TableSection& section, const tables::GridDescriptor& grid, int row,
                     const std::string& reason) {
-    const std::string_view where = grid.section.empty() ? grid.name : grid.section;
+    // Rows directly under the root are named by the root, as the table windows name them.
+    const std::string_view where = grid.section.empty() ? section.table().root : grid.section;
     return Failure{-1, std::string(app::project_file_info(section.file).name) + ", " + std::string(where) + " row " +
                            std::to_string(row) + ": " + reason};
 }
