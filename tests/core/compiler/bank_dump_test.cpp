@@ -337,6 +337,12 @@ TEST(BankDump, CanopenEntriesGiveBackEveryFieldOfEveryRow) {
                                                                                               "00 00 00 00 00 00 00 00"}),
                               f.end()) << code;
                     EXPECT_NE(std::find(f.begin(), f.end(), F::value_type{"node_guard_count", "1"}), f.end()) << code;
+                    for (const char* count : {"sdo_server_read", "sdo_server_write", "sdo_client_read",
+                                              "sdo_client_write", "receive_pdo", "transmit_pdo"})
+                        EXPECT_NE(std::find(f.begin(), f.end(),
+                                            F::value_type{std::string("canopen_counts.") + count, "1"}),
+                                  f.end())
+                            << code << " " << count;
                 }
                 if (section.name == "CANopen section") {
                     ++canopen_sections;
