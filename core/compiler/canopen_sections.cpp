@@ -157,22 +157,22 @@ Result<std::uint64_t> transmit_kind(const RowSource& row, const FieldRule&) {
 
 // Field maps --------------------------------------------------------------------
 
-#define SDO_ADDRESSES(b1, b2, b3, b4)                                                             \
-    {"address_b1", b1, sdo_address, 1}, {"address_b2", b2, sdo_address, 2},                       \
-        {"address_b3", b3, sdo_address, 3}, {"address_b4", b4, sdo_address, 4}
+#define SDO_ADDRESSES                                                                             \
+    {"address_b1", "Address_B1", sdo_address, 1}, {"address_b2", "Address_B2", sdo_address, 2},   \
+        {"address_b3", "Address_B3", sdo_address, 3}, {"address_b4", "Address_B4", sdo_address, 4}
 
 constexpr FieldRule kServerReadRules[] = {
     {"index", "Index", number, kU16},
     {"subindex", "SubIndex", number, kU8},
     {"byte_count", "NByte", number, kU8},
-    SDO_ADDRESSES("Address_B1", "Address_B2", "Address_B3", "Address_B4"),
+    SDO_ADDRESSES,
     {"kind", "", constant, 0},
 };
 constexpr FieldRule kServerWriteRules[] = {
     {"index", "Index", number, kU16},
     {"subindex", "SubIndex", number, kU8},
     {"byte_count", "NByte", number, kU8},
-    SDO_ADDRESSES("Address_B1", "Address_B2", "Address_B3", "Address_B4"),
+    SDO_ADDRESSES,
     {"kind", "", constant, 1},
 };
 constexpr FieldRule kClientReadRules[] = {
@@ -181,7 +181,7 @@ constexpr FieldRule kClientReadRules[] = {
     {"subindex", "SubIndex", number, kU8},
     {"byte_count", "NByte", number, kU8},
     {"poll_time", "Poll_Time", number, kU32},
-    SDO_ADDRESSES("Address_B1", "Address_B2", "Address_B3", "Address_B4"),
+    SDO_ADDRESSES,
     {"kind", "", constant, 0},
 };
 constexpr FieldRule kClientWriteRules[] = {
@@ -191,7 +191,7 @@ constexpr FieldRule kClientWriteRules[] = {
     {"byte_count", "NByte", number, kU8},
     {"poll_time", "Poll_Time", number, kU32},
     {"kind", "On_Change", client_write_kind},
-    SDO_ADDRESSES("Address_B1", "Address_B2", "Address_B3", "Address_B4"),
+    SDO_ADDRESSES,
 };
 #undef SDO_ADDRESSES
 
