@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "compiler/bank_layout.h"
+#include "compiler/canopen_sections.h"
 #include "compiler/parameter_block.h"
 #include "compiler/pgn_frame_sections.h"
 #include "compiler/can_frame_sections.h"
@@ -38,6 +39,14 @@ const std::vector<SectionView>& section_views() {
         {SectionKind::devicenet, {{"nodes", devicenet_node_entry, kDeviceNetNodes}, {"reserve", devicenet_reserve, 1},
                                   {"input map", devicenet_map_word, kDeviceNetMapWords},
                                   {"output map", devicenet_map_word, kDeviceNetMapWords}}},
+        {SectionKind::canopen,
+         {{"SDO server read", sdo_entry, kSdoServerEntries},
+          {"SDO server write", sdo_entry, kSdoServerEntries},
+          {"SDO client read", sdo_entry, kSdoClientEntries},
+          {"SDO client write", sdo_entry, kSdoClientEntries},
+          {"receive PDO", pdo_entry, kPdoEntries},
+          {"transmit PDO", pdo_entry, 0}}},
+        {SectionKind::node_guarding, {{"entries", node_guard_entry, 0}}},
     };
     return views;
 }

@@ -15,6 +15,17 @@ constexpr NamedField named(std::string_view name, Field field, FieldType type) {
 #define T(ns, f) named(#f, ns::f, FieldType::text)
 #define B(ns, f) named(#f, ns::f, FieldType::bytes)
 #define A(ns, side, part) named(#side "." #part, ns::side.part, FieldType::ipv4)
+// The entry counts of the six CANopen arrays, one u32 each.
+constexpr Field count_word(Field counts, int i) {
+    return {counts.record, static_cast<std::uint16_t>(counts.offset + 4 * i), 4};
+}
+#define CANOPEN_COUNTS(ns)                                                                              \
+    named("canopen_counts.sdo_server_read", count_word(ns::canopen_counts, 0), FieldType::number),      \
+        named("canopen_counts.sdo_server_write", count_word(ns::canopen_counts, 1), FieldType::number), \
+        named("canopen_counts.sdo_client_read", count_word(ns::canopen_counts, 2), FieldType::number),  \
+        named("canopen_counts.sdo_client_write", count_word(ns::canopen_counts, 3), FieldType::number), \
+        named("canopen_counts.receive_pdo", count_word(ns::canopen_counts, 4), FieldType::number),      \
+        named("canopen_counts.transmit_pdo", count_word(ns::canopen_counts, 5), FieldType::number)
 
 constexpr NamedField kMainRecordFields[] = {
     N(main_record, bit_rate),
@@ -61,7 +72,7 @@ constexpr NamedField kMainRecordFields[] = {
     N(main_record, canopen_options),
     N(main_record, canopen_start_delay),
     N(main_record, canopen_sdo_timeout),
-    B(main_record, canopen_counts),
+    CANOPEN_COUNTS(main_record),
     N(main_record, tcp_master_table_copy),
     B(main_record, j1939_tables),
     N(main_record, devicenet_table_1),
@@ -129,7 +140,7 @@ constexpr NamedField kK64RecordFields[] = {
     N(k64_record, canopen_options),
     N(k64_record, canopen_start_delay),
     N(k64_record, canopen_sdo_timeout),
-    B(k64_record, canopen_counts),
+    CANOPEN_COUNTS(k64_record),
     N(k64_record, tcp_master_table_copy),
     N(k64_record, canopen_sync_timeout),
     N(k64_record, diagnostic_address),
@@ -285,6 +296,7 @@ constexpr NamedField kMbusSecondRecordFields[] = {
 #undef T
 #undef B
 #undef A
+#undef CANOPEN_COUNTS
 
 // Modbus master access entry: one enabled row of the read or write grid.
 constexpr NamedField kModbusAccessFields[] = {

@@ -4,6 +4,7 @@
 #include <array>
 #include <cassert>
 
+#include "compiler/canopen_sections.h"
 #include "compiler/pgn_frame_sections.h"
 #include "compiler/can_frame_sections.h"
 #include "compiler/devicenet_section.h"
@@ -26,8 +27,8 @@ constexpr SectionSlot kSlots[] = {
      kFrameSectionSize},
     {SectionKind::nmea_frames, "NMEA 2000 frame section", append_nmea_frames, append_empty_frame_section,
      kFrameSectionSize},
-    {SectionKind::canopen, "CANopen section", append_empty_canopen, append_empty_canopen, kCanopenSectionSize},
-    {SectionKind::node_guarding, "node guarding section", append_empty_node_guarding, append_empty_node_guarding,
+    {SectionKind::canopen, "CANopen section", append_canopen, append_empty_canopen, kCanopenSectionSize},
+    {SectionKind::node_guarding, "node guarding section", append_node_guarding, append_empty_node_guarding,
      kNodeGuardingSectionSize},
     {SectionKind::devicenet, "DeviceNet section", append_devicenet, append_empty_devicenet,
      kDeviceNetSectionSize},
@@ -36,7 +37,7 @@ constexpr SectionSlot kSlots[] = {
     {SectionKind::mbus_meters, "M-Bus meter section", append_empty_mbus_meters, append_empty_mbus_meters, 0},
     {SectionKind::mbus_snmp_entries, "M-Bus SNMP entries", append_empty_mbus_snmp_entries,
      append_empty_mbus_snmp_entries, 0},
-    {SectionKind::canopen_restart, "CANopen restart bitmap", append_empty_canopen_restart,
+    {SectionKind::canopen_restart, "CANopen restart bitmap", set_canopen_restart,
      append_empty_canopen_restart, 0},
 };
 

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "compiler/bank_dump.h"
+#include "compiler/canopen_sections.h"
 #include "compiler/pgn_frame_sections.h"
 #include "compiler/can_frame_sections.h"
 #include "compiler/devicenet_section.h"
@@ -396,6 +397,104 @@ TEST(BankDump, DeviceNetNodesAndMapWordsGiveBackEveryField) {
     EXPECT_EQ(value_of(block.fields, "devicenet_node_count"), "2");
     EXPECT_EQ(value_of(block.fields, "devicenet_in_words"), "3");
     EXPECT_EQ(value_of(block.fields, "devicenet_out_words"), "3");
+TEST(BankDump, CanopenEntriesGiveBackEveryFieldOfEveryRow) {
+    test::Project project;
+    project.write("SDO_Server_CANopen.xml",
+                  "<EtherNetIP_to_SDO_CANopen><SDO_Read><row Index=\"0x2001\" SubIndex=\"2\" NByte=\"2\" "
+                  "Address_B1=\"7\" Address_B2=\"8\"/></SDO_Read><SDO_Write><row Index=\"0x2002\" SubIndex=\"0\" "
+                  "NByte=\"1\" Address_B1=\"9\"/></SDO_Write></EtherNetIP_to_SDO_CANopen>");
+    project.write("SDO_Client_CANopen.xml",
+                  "<EtherNetIP_to_SDO_CANopen><SDO_Read><row Device_ID=\"3\" Index=\"0x1017\" SubIndex=\"0\" "
+                  "NByte=\"4\" Poll_Time=\"250\" Address_B1=\"1\" Address_B2=\"2\" Address_B3=\"3\" "
+                  "Address_B4=\"4\"/></SDO_Read><SDO_Write><row Device_ID=\"4\" Index=\"0x1400\" SubIndex=\"1\" "
+                  "NByte=\"1\" Poll_Time=\"0\" On_Change=\"Y\" Address_B1=\"6\"/></SDO_Write>"
+                  "</EtherNetIP_to_SDO_CANopen>");
+    project.write("PDO_CANopen.xml",
+                  "<EtherNetIP_to_SDO_CANopen><Receive_PDO><row COB-ID=\"0x181\" ADD_ID=\"Y\" Dimension=\"2\" "
+                  "Address_B1=\"10\" Address_B2=\"11\" TimeOut=\"300\"/></Receive_PDO><Transmit_PDO><row "
+                  "COB-ID=\"0x201\" ADD_ID=\"N\" Dimension=\"1\" Address_B1=\"12\" Send_Time=\"50\" "
+                  "On_Change=\"Y\" EnableSync=\"N\"/></Transmit_PDO></EtherNetIP_to_SDO_CANopen>");
+    project.write("NodeGuard.xml",
+                  "<Node_Guarding><row NodeID=\"5\" GuardTime=\"1000\" LifeTimeFactor=\"3\"/></Node_Guarding>");
+    project.write("ReStart_CANopen.xml", "<Enable_ReStart_CANopen><row Enable_ReStart=\"Y\"/><row "
+                                         "Enable_ReStart=\"N\"/><row Enable_ReStart=\"Y\"/></Enable_ReStart_CANopen>");
+    using F = DumpedFields;
+    const std::vector<std::pair<std::string, F>> canopen = {
+        {"SDO server read", F{{"index", "8193"}, {"subindex", "2"}, {"device_id", "0"}, {"poll_time", "0"},
+                              {"address_b1", "7"}, {"address_b2", "8"}, {"address_b3", "0"}, {"address_b4", "0"},
+                              {"byte_count", "2"}, {"kind", "0"}}},
+        {"SDO server write", F{{"index", "8194"}, {"subindex", "0"}, {"device_id", "0"}, {"poll_time", "0"},
+                               {"address_b1", "9"}, {"address_b2", "0"}, {"address_b3", "0"}, {"address_b4", "0"},
+                               {"byte_count", "1"}, {"kind", "1"}}},
+        {"SDO client read", F{{"index", "4119"}, {"subindex", "0"}, {"device_id", "3"}, {"poll_time", "250"},
+                              {"address_b1", "1"}, {"address_b2", "2"}, {"address_b3", "3"}, {"address_b4", "4"},
+                              {"byte_count", "4"}, {"kind", "0"}}},
+        {"SDO client write", F{{"index", "5120"}, {"subindex", "1"}, {"device_id", "4"}, {"poll_time", "0"},
+                               {"address_b1", "6"}, {"address_b2", "0"}, {"address_b3", "0"}, {"address_b4", "0"},
+                               {"byte_count", "1"}, {"kind", "3"}}},
+        {"receive PDO", F{{"cob_id", "385"}, {"time", "300"}, {"address_b1", "10"}, {"address_b2", "11"},
+                          {"address_b3", "0"}, {"address_b4", "0"}, {"address_b5", "0"}, {"address_b6", "0"},
+                          {"address_b7", "0"}, {"address_b8", "0"}, {"data_bytes", "2"}, {"kind", "4"}}},
+        {"transmit PDO", F{{"cob_id", "513"}, {"time", "50"}, {"address_b1", "12"}, {"address_b2", "0"},
+                           {"address_b3", "0"}, {"address_b4", "0"}, {"address_b5", "0"}, {"address_b6", "0"},
+                           {"address_b7", "0"}, {"address_b8", "0"}, {"data_bytes", "1"}, {"kind", "3"}}},
+    };
+    const std::size_t sizes[] = {512, 512, 256, 256, 128, 128};
+    const F guarding{{"guard_time_ms", "1000"}, {"node_id", "5"}, {"life_time_factor", "3"}};
+
+    for (const int code : {8, 33}) {
+        std::size_t canopen_sections = 0, guarding_sections = 0, main_blocks = 0;
+        for (const BankFile& file : project.build(code)) {
+            const auto dump = dump_bank_file(code, true, file.name, file.bytes);
+            ASSERT_TRUE(dump.ok());
+            EXPECT_EQ(dump->problem, "") << code << " " << file.name;
+            for (const DumpedSection& section : dump->sections) {
+                if (section.name == "main parameter block") {
+                    ++main_blocks;
+                    const F& f = section.fields;
+                    EXPECT_NE(std::find(f.begin(), f.end(), F::value_type{"canopen_restart", "05 00 00 00 00 00 00 00 "
+                                                                                              "00 00 00 00 00 00 00 00"}),
+                              f.end()) << code;
+                    EXPECT_NE(std::find(f.begin(), f.end(), F::value_type{"node_guard_count", "1"}), f.end()) << code;
+                    for (const char* count : {"sdo_server_read", "sdo_server_write", "sdo_client_read",
+                                              "sdo_client_write", "receive_pdo", "transmit_pdo"})
+                        EXPECT_NE(std::find(f.begin(), f.end(),
+                                            F::value_type{std::string("canopen_counts.") + count, "1"}),
+                                  f.end())
+                            << code << " " << count;
+                }
+                if (section.name == "CANopen section") {
+                    ++canopen_sections;
+                    ASSERT_EQ(section.parts.size(), 6u);
+                    std::size_t at = section.offset;
+                    for (std::size_t p = 0; p < 6; ++p) {
+                        const DumpedPart& part = section.parts[p];
+                        EXPECT_EQ(part.name, canopen[p].first);
+                        EXPECT_EQ(part.entry_count, sizes[p]);
+                        ASSERT_EQ(part.entries.size(), 1u) << part.name;
+                        EXPECT_EQ(part.entries[0].number, 1u);
+                        EXPECT_EQ(part.entries[0].fields, canopen[p].second) << code << " " << part.name;
+                        const EntryLayout& layout = p < 4 ? sdo_entry() : pdo_entry();
+                        const auto entry = std::span(file.bytes).subspan(at, 32);
+                        EXPECT_EQ(rebuild(layout.fields, 32, part.entries[0].fields), Bytes(entry.begin(), entry.end()));
+                        at += 32 * sizes[p];
+                    }
+                }
+                if (section.name == "node guarding section") {
+                    ++guarding_sections;
+                    ASSERT_EQ(section.parts.size(), 1u);
+                    EXPECT_EQ(section.parts[0].entry_count, 128u);
+                    ASSERT_EQ(section.parts[0].entries.size(), 1u);
+                    EXPECT_EQ(section.parts[0].entries[0].fields, guarding);
+                    const auto entry = std::span(file.bytes).subspan(section.offset, 4);
+                    EXPECT_EQ(rebuild(node_guard_entry().fields, 4, guarding), Bytes(entry.begin(), entry.end()));
+                }
+            }
+        }
+        EXPECT_EQ(main_blocks, 1u) << code;
+        EXPECT_EQ(canopen_sections, code == 8 ? 2u : 1u) << code;
+        EXPECT_EQ(guarding_sections, code == 8 ? 2u : 1u) << code;
+    }
 }
 
 }  // namespace
