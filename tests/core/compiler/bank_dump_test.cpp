@@ -397,6 +397,8 @@ TEST(BankDump, DeviceNetNodesAndMapWordsGiveBackEveryField) {
     EXPECT_EQ(value_of(block.fields, "devicenet_node_count"), "2");
     EXPECT_EQ(value_of(block.fields, "devicenet_in_words"), "3");
     EXPECT_EQ(value_of(block.fields, "devicenet_out_words"), "3");
+}
+
 TEST(BankDump, CanopenEntriesGiveBackEveryFieldOfEveryRow) {
     test::Project project;
     project.write("SDO_Server_CANopen.xml",
