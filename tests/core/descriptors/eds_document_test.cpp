@@ -35,6 +35,24 @@ std::string sdo_row(const std::string& index, const std::string& sub_index, cons
     return "<row Index=\"" + index + "\" SubIndex=\"" + sub_index + "\" NByte=\"" + bytes + "\"/>";
 }
 
+struct Tables {
+    std::string receive, transmit, read, write;
+};
+
+// Full tables: 30 PDOs of 8 bytes each way, 500 SDO rows on each page.
+Tables full_tables() {
+    Tables t;
+    for (int i = 0; i < kEdsMaxPdos; ++i) {
+        t.receive += pdo_row(std::to_string(0x200 + i), "8");
+        t.transmit += pdo_row(std::to_string(0x180 + i), "8");
+    }
+    for (int row = 0; row < 500; ++row) {
+        t.read += sdo_row(std::to_string(0x2000 + row / 100), std::to_string(1 + row % 100), std::to_string(1 << (row % 3)));
+        t.write += sdo_row(std::to_string(0x6F00 + row / 250), std::to_string(1 + row % 250), "4");
+    }
+    return t;
+}
+
 struct Project {
     test::ScratchDir folder;
     int product_code;
@@ -47,6 +65,10 @@ struct Project {
     }
     void sdos(const std::string& read, const std::string& write) const {
         test::write_file(folder / "SDO_Server_CANopen.xml", table_file("SDO_Read", read, "SDO_Write", write));
+    }
+    void tables(const Tables& t) const {
+        pdos(t.receive, t.transmit);
+        sdos(t.read, t.write);
     }
     std::string document(const EdsMoment& moment = kAfternoon) const {
         const auto bytes = generate_eds(product_code, files(), texts, moment);
@@ -70,16 +92,6 @@ std::string joined(const std::vector<std::string>& problems) {
     return text;
 }
 
-// Both validators on the file: our own checks and the npm parser.
-void expect_valid(const std::string& document, const fs::path& scratch) {
-    EXPECT_EQ(joined(eds_problems(document)), "");
-    if (test::eds_parser_missing()) return;
-    const fs::path file = scratch / "check.eds";
-    test::write_file(file, document);
-    const test::ValidatorRun run = test::run_eds_parser(file);
-    EXPECT_EQ(run.exit_code, 0) << run.output;
-}
-
 TEST(EdsDocument, SmallTablesMatchTheExpectedFileWhole) {
     const Project project(8);
     fs::copy_file(data("PDO_CANopen.xml"), project.folder / "PDO_CANopen.xml");
@@ -88,17 +100,18 @@ TEST(EdsDocument, SmallTablesMatchTheExpectedFileWhole) {
     ASSERT_FALSE(expected.empty());
     const std::string document = project.document();
     EXPECT_EQ(document, expected);
-    expect_valid(document, project.folder.path());
+    EXPECT_EQ(joined(eds_problems(document)), "");
 }
 
-TEST(EdsDocument, EdgeCases) {
-    struct Case {
-        std::string name;
-        std::string receive, transmit, read, write;
-        std::vector<std::string> lines;   // runs of whole lines, joined by CR LF
-        std::vector<std::string> absent;  // runs of whole lines that must not appear
-    };
-    const Case cases[] = {
+struct EdgeCase {
+    std::string name;
+    std::string receive, transmit, read, write;
+    std::vector<std::string> lines;   // runs of whole lines, joined by CR LF
+    std::vector<std::string> absent;  // runs of whole lines that must not appear
+};
+
+std::vector<EdgeCase> edge_cases() {
+    return {
         {"no rows", "", "", "", "",
          {"[OptionalObjects]\r\nSupportedObjects=8\r\n1=0x1005\r\n2=0x1006\r\n3=0x1008\r\n4=0x1014\r\n5=0x1016\r\n"
           "6=0x1017\r\n7=0x1029\r\n8=0x1280\r\n",
@@ -159,15 +172,17 @@ TEST(EdsDocument, EdgeCases) {
           "NrOfRXPDO=3\r\nNrOfTXPDO=1"},
          {}},
     };
-    for (const Case& c : cases) {
+}
+
+TEST(EdsDocument, EdgeCases) {
+    for (const EdgeCase& c : edge_cases()) {
         SCOPED_TRACE(c.name);
         const Project project(24);
-        project.pdos(c.receive, c.transmit);
-        project.sdos(c.read, c.write);
+        project.tables({c.receive, c.transmit, c.read, c.write});
         const std::string document = project.document();
         for (const std::string& lines : c.lines) EXPECT_TRUE(has_lines(document, lines)) << lines;
         for (const std::string& lines : c.absent) EXPECT_FALSE(has_lines(document, lines)) << lines;
-        expect_valid(document, project.folder.path());
+        EXPECT_EQ(joined(eds_problems(document)), "");
     }
 }
 
@@ -188,18 +203,8 @@ TEST(EdsDocument, TimeOnTheTwelveHourClock) {
     }
 }
 
-TEST(EdsDocument, EveryVariantWithTheStepWritesAFileThatPassesBothValidators) {
-    if (const auto missing = test::eds_parser_missing()) std::cout << "[ INFO ] npm parser skipped: " << *missing << "\n";
-    // Full tables: 30 PDOs of 8 bytes each way, 500 SDO rows on each page.
-    std::string receive, transmit, read, write;
-    for (int i = 0; i < kEdsMaxPdos; ++i) {
-        receive += pdo_row(std::to_string(0x200 + i), "8");
-        transmit += pdo_row(std::to_string(0x180 + i), "8");
-    }
-    for (int row = 0; row < 500; ++row) {
-        read += sdo_row(std::to_string(0x2000 + row / 100), std::to_string(1 + row % 100), std::to_string(1 << (row % 3)));
-        write += sdo_row(std::to_string(0x6F00 + row / 250), std::to_string(1 + row % 250), "4");
-    }
+TEST(EdsDocument, EveryVariantWithTheStepWritesAFileThatPassesOurChecks) {
+    const Tables tables = full_tables();
     int variants = 0;
     for (const int code : app::product_codes()) {
         const bool step = app::variant_for(code).shows_step(app::Step::CanopenEds);
@@ -211,16 +216,13 @@ TEST(EdsDocument, EveryVariantWithTheStepWritesAFileThatPassesBothValidators) {
         for (const bool full : {false, true}) {
             SCOPED_TRACE(std::to_string(code) + (full ? " full" : " empty"));
             const Project project(code);
-            if (full) {
-                project.pdos(receive, transmit);
-                project.sdos(read, write);
-            }
+            if (full) project.tables(tables);
             const std::string document = project.document();
             EXPECT_TRUE(has_lines(document, "FileName=" + std::string(variant.file_name)));
             EXPECT_TRUE(has_lines(document, "ProductNumber=" + std::to_string(variant.product_number)));
             EXPECT_TRUE(has_lines(document, full ? "NrOfRXPDO=30\r\nNrOfTXPDO=30" : "NrOfRXPDO=0\r\nNrOfTXPDO=0"));
             if (full) EXPECT_TRUE(has_lines(document, "[706D]\r\nSubNumber=9\r\nParameterName=TPDO30"));
-            expect_valid(document, project.folder.path());
+            EXPECT_EQ(joined(eds_problems(document)), "");
         }
     }
     EXPECT_EQ(variants, 3);
@@ -260,8 +262,7 @@ TEST(EdsDocument, RefusesWhatTheNodeCannotDescribe) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const Project project(8);
-        project.pdos(c.receive, c.transmit);
-        project.sdos(c.read, c.write);
+        project.tables({c.receive, c.transmit, c.read, c.write});
         const Failure refused = project.refusal();
         EXPECT_NE(refused.message.find(c.message), std::string::npos) << refused.message;
     }
@@ -292,6 +293,38 @@ TEST(EdsDocument, TargetNameAndWholeFileWrite) {
     ASSERT_TRUE(write_eds(33, project.files(), project.texts, target, kAfternoon).ok());
     EXPECT_EQ(test::read_file(target), project.document());
     EXPECT_FALSE(write_eds(33, project.files(), project.texts, project.folder / "none" / "x.eds", kAfternoon).ok());
+}
+
+// The independent parser loads every file the tests generate: the expected
+// file, each edge case, and every variant with empty and with full tables.
+TEST(EdsParser, LoadsEveryGeneratedFile) {
+    if (const auto missing = test::eds_parser_missing()) GTEST_SKIP() << "EDS parser not available: " << *missing;
+    const test::ScratchDir out;
+    auto parse = [&](const std::string& name, const std::string& document) {
+        SCOPED_TRACE(name);
+        ASSERT_FALSE(document.empty());
+        const fs::path file = out / (name + ".eds");
+        test::write_file(file, document);
+        const test::ValidatorRun run = test::run_eds_parser(file);
+        EXPECT_EQ(run.exit_code, 0) << run.output;
+        EXPECT_NE(run.output.find(" objects, "), std::string::npos) << run.output;
+    };
+    parse("expected", test::read_file(data("GW-3136-small.eds")));
+    int n = 0;
+    for (const EdgeCase& c : edge_cases()) {
+        const Project project(24);
+        project.tables({c.receive, c.transmit, c.read, c.write});
+        parse("edge-" + std::to_string(++n), project.document());
+    }
+    const Tables full = full_tables();
+    for (const int code : app::product_codes()) {
+        if (!has_eds(code)) continue;
+        const Project empty(code);
+        parse(std::to_string(code) + "-empty", empty.document());
+        const Project filled(code);
+        filled.tables(full);
+        parse(std::to_string(code) + "-full", filled.document());
+    }
 }
 
 }  // namespace
