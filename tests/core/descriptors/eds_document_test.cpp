@@ -221,7 +221,9 @@ TEST(EdsDocument, EveryVariantWithTheStepWritesAFileThatPassesOurChecks) {
             EXPECT_TRUE(has_lines(document, "FileName=" + std::string(variant.file_name)));
             EXPECT_TRUE(has_lines(document, "ProductNumber=" + std::to_string(variant.product_number)));
             EXPECT_TRUE(has_lines(document, full ? "NrOfRXPDO=30\r\nNrOfTXPDO=30" : "NrOfRXPDO=0\r\nNrOfTXPDO=0"));
-            if (full) EXPECT_TRUE(has_lines(document, "[706D]\r\nSubNumber=9\r\nParameterName=TPDO30"));
+            if (full) {
+                EXPECT_TRUE(has_lines(document, "[706D]\r\nSubNumber=9\r\nParameterName=TPDO30"));
+            }
             EXPECT_EQ(joined(eds_problems(document)), "");
         }
     }
