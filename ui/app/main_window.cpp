@@ -20,6 +20,7 @@
 #include "app/window_look.h"
 #include "compiler/compile.h"
 #include "descriptors/gsd_step.h"
+#include "descriptors/mib_step.h"
 #include "descriptors/profinet_xml_step.h"
 #include "update/advance_functions_window.h"
 #include "tables/table_step.h"
@@ -75,6 +76,7 @@ TFBraidoreFirmWare::TFBraidoreFirmWare(app::Session& session, QWidget* parent)
     set_step_action(app::Step::ProfinetXml, [step = new ProfinetXmlStep(session_, this)] { step->run(); });
     add_table_steps(*this);
     set_step_action(app::Step::ProfibusGsd, [step = new GsdStep(session_, this)] { step->run(); });
+    set_step_action(app::Step::SnmpMib, [step = new MibStep(session_, this)] { step->run(); });
     set_step_action(app::Step::PrmGen, [this] {
         // Made on first use, so that the start builds only the main window.
         if (par_gen_ == nullptr) par_gen_ = new TFParGen(session_, this);
