@@ -1,5 +1,7 @@
 #include "descriptors/mib_generator.h"
 
+#include <algorithm>
+
 #include "app/snmp_buttons.h"
 #include "app/variant.h"
 #include "common/atomic_file.h"

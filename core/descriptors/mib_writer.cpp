@@ -1,7 +1,9 @@
 #include "descriptors/mib_writer.h"
 
 #include <algorithm>
+#include <iterator>
 #include <set>
+#include <span>
 
 #include "app/variant.h"
 
