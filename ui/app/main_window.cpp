@@ -21,6 +21,7 @@
 #include "compiler/compile.h"
 #include "descriptors/eds_step.h"
 #include "descriptors/gsd_step.h"
+#include "descriptors/mib_step.h"
 #include "descriptors/profinet_xml_step.h"
 #include "update/advance_functions_window.h"
 #include "tables/table_step.h"
@@ -77,6 +78,7 @@ TFBraidoreFirmWare::TFBraidoreFirmWare(app::Session& session, QWidget* parent)
     add_table_steps(*this);
     set_step_action(app::Step::ProfibusGsd, [step = new GsdStep(session_, this)] { step->run(); });
     set_step_action(app::Step::CanopenEds, [step = new EdsStep(session_, this)] { step->run(); });
+    set_step_action(app::Step::SnmpMib, [step = new MibStep(session_, this)] { step->run(); });
     set_step_action(app::Step::PrmGen, [this] {
         // Made on first use, so that the start builds only the main window.
         if (par_gen_ == nullptr) par_gen_ = new TFParGen(session_, this);
