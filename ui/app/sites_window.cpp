@@ -1,5 +1,6 @@
 #include "app/sites_window.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
@@ -8,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
+#include <optional>
 
 #include "app/configurations.h"
 #include "app/messages.h"
@@ -51,6 +53,15 @@ void span_messages(QTreeWidgetItem* site) {
     for (int i = 0; i < site->childCount(); ++i)
         if (site->child(i)->data(kSite, kMessageRole).toBool()) site->child(i)->setFirstColumnSpanned(true);
 }
+
+// A preview or a run of hundreds of sites takes a while: the cursor says so.
+class WaitCursor {
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
 
 }  // namespace
 
@@ -168,8 +179,10 @@ bool SitesWindow::preview() {
         show_error(this, message);
         return false;
     }
+    std::optional<WaitCursor> wait(std::in_place);
     const auto previews =
         app::preview_sites(session_.folders().projects, session_.product_code(), base, *table, session_.texts());
+    wait.reset();
     if (!previews) {
         clear_preview(previews.failure().message);
         show_error(this, previews.failure().message);
@@ -242,8 +255,10 @@ void SitesWindow::run() {
     }
     app::SiteRunOptions options;
     options.compile = CB_Compile_->isChecked();
+    std::optional<WaitCursor> wait(std::in_place);
     const auto results = app::apply_sites(session_.folders().projects, session_.product_code(), previewed_base_,
                                           previewed_table_, session_.texts(), options);
+    wait.reset();
     if (!results) {
         show_error(this, results.failure().message);
         return;
