@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTreeWidget>
 
 #include "app/sites_window.h"
@@ -24,10 +25,13 @@ struct SitesWindowTest : test::SitesHomeFixture {
         child<QComboBox>(&window, "CB_Base")->setCurrentText("Base");
     }
     // Types the table's path and asks for the preview.
-    void preview(const std::string& csv) {
+    // Enter in the path previews as the button does, and never runs.
+    void preview(const std::string& csv, bool press_enter = false) {
         test::write_file(home / "sites.csv", csv);
-        child<QLineEdit>(&window, "E_Sites")->setText(QString::fromStdString((home / "sites.csv").string()));
-        child<QPushButton>(&window, "Btn_Preview")->click();
+        auto* path = child<QLineEdit>(&window, "E_Sites");
+        path->setText(QString::fromStdString((home / "sites.csv").string()));
+        if (press_enter) QTest::keyClick(path, Qt::Key_Return);
+        else child<QPushButton>(&window, "Btn_Preview")->click();
     }
     QTreeWidget* tree() { return child<QTreeWidget>(&window, "TV_Preview"); }
     // A site row as "North|2|will be created".
@@ -64,7 +68,7 @@ const char* kSites =
     "East;13;;4\n";
 
 TEST_F(SitesWindowTest, ThePreviewShowsWhatEachSiteGetsAndRunDoesIt) {
-    preview(kSites);
+    preview(kSites, true);
     EXPECT_EQ(sites(), (std::vector<std::string>{"North|2|will be created", "South|3|refused", "East|4|will be created"}));
     EXPECT_EQ(values(0), (std::vector<std::string>{"PROFINET_IP4|5|11", "PROFINET_NAME_STA|devicename1|north",
                                                    "modbus-read:1:Slave_ID|1|2"}));

@@ -105,12 +105,14 @@ SitesWindow::SitesWindow(app::Session& session, QWidget* parent) : QDialog(paren
     L_Summary_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     Btn_Run_ = push_button(this, "Btn_Run", "Run", {kWidth - 195, kHeight - 44, 85, 28});
-    Btn_Run_->setDefault(true);
+    // Enter previews; only a click runs.
+    for (QPushButton* button : findChildren<QPushButton*>()) button->setAutoDefault(false);
+    Btn_Preview_->setDefault(true);
     Btn_Close_ = push_button(this, "Btn_Close", "Close", {kWidth - 101, kHeight - 44, 85, 28});
+    Btn_Close_->setAutoDefault(false);
 
     connect(Btn_Browse_, &QPushButton::clicked, this, &SitesWindow::browse);
     connect(Btn_Preview_, &QPushButton::clicked, this, &SitesWindow::preview);
-    connect(E_Sites_, &QLineEdit::returnPressed, this, &SitesWindow::preview);
     connect(CB_Base_, &QComboBox::currentIndexChanged, this, [this] {
         if (!E_Sites_->text().trimmed().isEmpty()) preview();
     });
