@@ -336,17 +336,23 @@ void select_meter_variable(QWidget& widget) {
 
 // Sites made from a configuration Base with a few parameter keys (those of
 // a PROFINET side): North and South made earlier, South now changed, one
-// site refused. False when the product code has no such keys.
+// site refused. False when the product code has no such keys. A Base and a
+// sites.csv already under --home are kept as they are.
 bool make_sample_sites(Session& session, const std::string& csv) {
     const auto* variant = braidor::params::variant_parameters(session.product_code());
     if (!variant || !variant->find("PROFINET_IP4") || !variant->find("PROFINET_NAME_STA")) return false;
-    if (!session.create_configuration("Base")) session.activate("Base");
+    const std::filesystem::path table = session.folders().program / "sites.csv";
+    if (!session.create_configuration("Base")) {
+        session.activate("Base");
+        if (!std::filesystem::exists(table)) braidor::test::write_file(table, csv);
+        return true;
+    }
     const auto earlier = braidor::app::read_sites_csv(
         "site;PROFINET_IP4;PROFINET_NAME_STA\nNorth;11;north\nSouth;12;south\n", session.product_code());
     if (!earlier) return false;
     (void)braidor::app::apply_sites(session.folders().projects, session.product_code(), "Base", *earlier,
                                     session.texts());
-    braidor::test::write_file(session.folders().program / "sites.csv", csv);
+    braidor::test::write_file(table, csv);
     return true;
 }
 
@@ -369,6 +375,12 @@ void preview_sites(QWidget& widget) {
 std::unique_ptr<QWidget> make_compare(Session& session) {
     if (make_sample_sites(session, "")) session.activate("Base");
     return std::make_unique<braidor::ui::CompareWindow>(session);
+}
+
+void compare_bank_files(QWidget& widget) {
+    auto* right = widget.findChild<QComboBox*>("CB_Right");
+    right->setCurrentIndex(right->count() - 1);
+    widget.findChild<QPushButton*>("Btn_Compare")->click();
 }
 
 template <typename Window>
@@ -445,6 +457,7 @@ const std::vector<RenderedWindow>& windows() {
         {"snmp-trap-mbus", make_snmp_mbus, {}},
         {"sites", make_sites, preview_sites},
         {"compare", make_compare, {}},
+        {"compare-bank", make_compare, compare_bank_files},
     };
     return kWindows;
 }
