@@ -100,4 +100,16 @@ void BM_OpenCompareWindowOnALargeDiff(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenCompareWindowOnALargeDiff)->Unit(benchmark::kMillisecond);
 
+// The comparison alone, the core's share of the opening above.
+void BM_CompareLargeConfigurations(benchmark::State& state) {
+    BenchHome home;
+    const fs::path projects = home.session().folders().projects;
+    for (auto _ : state) {
+        const auto differences = app::compare_configurations(kProduct, projects / "Base", projects / "Large");
+        if (!differences) return state.SkipWithError(differences.failure().message.c_str());
+        benchmark::DoNotOptimize(differences->size());
+    }
+}
+BENCHMARK(BM_CompareLargeConfigurations)->Unit(benchmark::kMillisecond);
+
 }  // namespace

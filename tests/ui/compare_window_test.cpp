@@ -8,7 +8,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
-#include <QTreeWidget>
+#include <QAbstractItemModelTester>
+#include <QTreeView>
 
 #include "app/compare_window.h"
 #include "app/main_window.h"
@@ -34,23 +35,25 @@ struct CompareWindowTest : test::SitesHomeFixture {
         child<QComboBox>(&window, "CB_Right")->setCurrentText(right);
         child<QPushButton>(&window, "Btn_Compare")->click();
     }
+    QAbstractItemModel* model() { return child<QTreeView>(&window, "TV_Differences")->model(); }
     // Each row as "NAME|ROW|FIELD|LEFT|RIGHT".
     std::vector<std::string> rows() {
         std::vector<std::string> out;
-        auto* tree = child<QTreeWidget>(&window, "TV_Differences");
-        for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+        for (int r = 0; r < model()->rowCount(); ++r) {
             QStringList cells;
-            for (int c = 0; c < 5; ++c) cells << tree->topLevelItem(i)->text(c);
+            for (int c = 0; c < model()->columnCount(); ++c) cells << model()->index(r, c).data().toString();
             out.push_back(cells.join('|').toStdString());
         }
         return out;
     }
+    std::string header(int column) { return model()->headerData(column, Qt::Horizontal).toString().toStdString(); }
     std::string result() { return child<QLabel>(&window, "L_Result")->text().toStdString(); }
 
     CompareWindow window{session};
 };
 
 TEST_F(CompareWindowTest, TwoConfigurationsShowEachDifferenceByName) {
+    QAbstractItemModelTester tester(model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     window.show();
     // The open configuration on the left, the other one on the right, compared at once.
     EXPECT_EQ(child<QComboBox>(&window, "CB_Left")->currentText(), "Base");
@@ -58,10 +61,13 @@ TEST_F(CompareWindowTest, TwoConfigurationsShowEachDifferenceByName) {
     EXPECT_EQ(rows(), (std::vector<std::string>{"PROFINET_NAME_STA|||devicename1|north",
                                                 "modbus-read|row 1|Address|0|40"}));
     EXPECT_EQ(result(), "Base and North differ in 2 places.");
-    auto* tree = child<QTreeWidget>(&window, "TV_Differences");
-    EXPECT_EQ(tree->headerItem()->text(3), "Base");
-    EXPECT_EQ(tree->headerItem()->text(4), "North");
-    EXPECT_NE(tree->topLevelItem(0)->background(4), tree->topLevelItem(0)->background(0));
+    EXPECT_EQ(header(3), "Base");
+    EXPECT_EQ(header(4), "North");
+    // The values stand out; the names do not.
+    EXPECT_TRUE(model()->index(0, 3).data(Qt::BackgroundRole).isValid());
+    EXPECT_TRUE(model()->index(0, 4).data(Qt::BackgroundRole).isValid());
+    EXPECT_FALSE(model()->index(0, 0).data(Qt::BackgroundRole).isValid());
+    EXPECT_EQ(model()->index(1, 0).data(Qt::ToolTipRole).toString(), "modbus-read row 1 Address: \"0\" -> \"40\"");
 
     compare("North", "North");
     EXPECT_TRUE(rows().empty());
@@ -82,7 +88,7 @@ TEST_F(CompareWindowTest, BankFilesAreEqualAfterACompileAndNameTheFieldAfterAnEd
                         "bank.bin main parameter block||station_name|\"north\"|\"south\""),
               found.end())
         << testing::PrintToString(found);
-    EXPECT_EQ(child<QTreeWidget>(&window, "TV_Differences")->headerItem()->text(3), "Bank files of North");
+    EXPECT_EQ(header(3), "Bank files of North");
     EXPECT_EQ(result().rfind("The bank files of North are out of date: ", 0), 0u) << result();
 }
 

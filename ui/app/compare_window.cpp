@@ -4,9 +4,10 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include "app/configurations.h"
+#include "app/differences_model.h"
 #include "app/messages.h"
 #include "app/qt_text.h"
 #include "app/window_look.h"
@@ -16,10 +17,6 @@ namespace {
 
 constexpr int kWidth = 780;
 constexpr int kHeight = 560;
-enum Column { kName, kRow, kField, kLeft, kRight };
-
-const QColor kLeftValue(255, 226, 214);
-const QColor kRightValue(214, 240, 214);
 const QColor kEqual(0, 110, 0);
 const QColor kDiffer(176, 0, 0);
 
@@ -53,18 +50,20 @@ CompareWindow::CompareWindow(app::Session& session, QWidget* parent) : QDialog(p
     bold.setBold(true);
     L_Result_->setFont(bold);
 
-    TV_Differences_ = new QTreeWidget(this);
+    differences_ = new DifferencesModel(this);
+    TV_Differences_ = new QTreeView(this);
     TV_Differences_->setObjectName("TV_Differences");
     TV_Differences_->setGeometry(16, 142, kWidth - 32, 362);
     TV_Differences_->setRootIsDecorated(false);
+    TV_Differences_->setItemsExpandable(false);
     TV_Differences_->setUniformRowHeights(true);
     TV_Differences_->setAlternatingRowColors(true);
-    TV_Differences_->setHeaderLabels({"Key / table / section", "Row / entry", "Attribute / field", "Left", "Right"});
+    TV_Differences_->setModel(differences_);
     TV_Differences_->header()->setStretchLastSection(true);
-    TV_Differences_->setColumnWidth(kName, 220);
-    TV_Differences_->setColumnWidth(kRow, 130);
-    TV_Differences_->setColumnWidth(kField, 130);
-    TV_Differences_->setColumnWidth(kLeft, 130);
+    TV_Differences_->setColumnWidth(DifferencesModel::kName, 220);
+    TV_Differences_->setColumnWidth(DifferencesModel::kRow, 130);
+    TV_Differences_->setColumnWidth(DifferencesModel::kField, 130);
+    TV_Differences_->setColumnWidth(DifferencesModel::kLeft, 130);
 
     Btn_Close_ = new QPushButton(QStringLiteral("Close"), this);
     Btn_Close_->setObjectName("Btn_Close");
@@ -122,7 +121,7 @@ bool CompareWindow::compare() {
                    : app::compare_configurations(session_.product_code(), projects / to_utf8(left),
                                                  projects / to_utf8(right));
     if (!differences) {
-        TV_Differences_->clear();
+        differences_->set_differences({}, left, right);
         L_Result_->setText(QStringLiteral("They cannot be compared."));
         show_error(this, differences.failure().message);
         return false;
@@ -133,24 +132,10 @@ bool CompareWindow::compare() {
 
 void CompareWindow::show_differences(const QString& left, const QString& right, bool bank_files,
                                      const std::vector<app::ConfigDifference>& differences) {
-    TV_Differences_->setUpdatesEnabled(false);
-    TV_Differences_->clear();
     // The value columns carry the sides' names: the bank files hold the old
     // values, a compile now would write the new ones.
-    TV_Differences_->headerItem()->setText(kLeft, bank_files ? QStringLiteral("Bank files of %1").arg(left) : left);
-    TV_Differences_->headerItem()->setText(kRight, bank_files ? QStringLiteral("A compile now") : right);
-    QList<QTreeWidgetItem*> items;
-    items.reserve(static_cast<qsizetype>(differences.size()));
-    for (const app::ConfigDifference& d : differences) {
-        auto* item = new QTreeWidgetItem(
-            {qs(d.name), qs(d.row), qs(d.field), qs(d.old_value), qs(d.new_value)});
-        item->setBackground(kLeft, kLeftValue);
-        item->setBackground(kRight, kRightValue);
-        item->setToolTip(kName, qs(d.place));
-        items.push_back(item);
-    }
-    TV_Differences_->addTopLevelItems(items);
-    TV_Differences_->setUpdatesEnabled(true);
+    differences_->set_differences(differences, bank_files ? QStringLiteral("Bank files of %1").arg(left) : left,
+                                  bank_files ? QStringLiteral("A compile now") : right);
 
     QString text;
     if (bank_files)

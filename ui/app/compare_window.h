@@ -12,9 +12,11 @@
 class QComboBox;
 class QLabel;
 class QPushButton;
-class QTreeWidget;
+class QTreeView;
 
 namespace braidor::ui {
+
+class DifferencesModel;
 
 class CompareWindow : public QDialog {
     Q_OBJECT
@@ -43,7 +45,8 @@ private:
     QComboBox* CB_Right_;
     QPushButton* Btn_Compare_;
     QLabel* L_Result_;
-    QTreeWidget* TV_Differences_;
+    DifferencesModel* differences_;
+    QTreeView* TV_Differences_;
     QPushButton* Btn_Close_;
 };
 
