@@ -96,6 +96,13 @@ TEST_F(SitesWindowTest, ThePreviewShowsWhatEachSiteGetsAndRunDoesIt) {
     preview(kSites);
     EXPECT_EQ(sites(), (std::vector<std::string>{"North|2|unchanged", "South|3|refused", "East|4|unchanged"}));
     EXPECT_EQ(values(0).front(), "PROFINET_IP4|11|11");
+
+    // Opened again later, the window shows no preview that may be stale.
+    window.hide();
+    window.show();
+    EXPECT_EQ(tree()->topLevelItemCount(), 0);
+    EXPECT_FALSE(run->isEnabled());
+    EXPECT_EQ(child<QComboBox>(&window, "CB_Base")->currentText(), "Base");
 }
 
 TEST_F(SitesWindowTest, RunAppliesOnlyTheTableThePreviewShowed) {

@@ -124,6 +124,9 @@ SitesWindow::SitesWindow(app::Session& session, QWidget* parent) : QDialog(paren
 void SitesWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     fill_bases();
+    // A preview of an earlier opening may no longer be what the sites hold.
+    if (TV_Preview_->topLevelItemCount() > 0)
+        clear_preview("Preview again: the sites may have changed since this window was last open.");
 }
 
 void SitesWindow::fill_bases() {
