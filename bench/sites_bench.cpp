@@ -90,4 +90,19 @@ void BM_RerunOf500UpToDateSites(benchmark::State& state) {
 }
 BENCHMARK(BM_RerunOf500UpToDateSites)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The dry run the sites window shows before Run: every site built, checked
+// and compared with what it holds now, nothing written.
+void BM_PreviewOf500Sites(benchmark::State& state) {
+    BenchHome home;
+    const auto sites = app::read_sites_csv(home.csv(), kProduct);
+    if (!sites) return state.SkipWithError(sites.failure().message.c_str());
+    const app::UiTextTable texts;
+    for (auto _ : state) {
+        const auto previews = app::preview_sites(home.projects(), kProduct, "Base", *sites, texts);
+        if (!previews || previews->size() != kSites) return state.SkipWithError("the preview failed");
+        benchmark::DoNotOptimize(previews->back().values.size());
+    }
+}
+BENCHMARK(BM_PreviewOf500Sites)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 }  // namespace

@@ -2,7 +2,8 @@
 // row of a sites table, each a copy of configuration BASE with the row's
 // values applied through the windows' checks; optionally compiles each.
 // Prints one line per site; exits 1 when a row was refused or a compile
-// failed (the other sites are still done).
+// failed (the other sites are still done). --dry-run writes nothing and
+// prints what each site would get instead.
 
 #include <ostream>
 
@@ -17,8 +18,10 @@ namespace {
 int run_sites(CliContext& ctx) {
     std::vector<std::string> words;
     app::SiteRunOptions options;
+    bool dry_run = false;
     for (const std::string& arg : ctx.args) {
         if (arg == "--compile") options.compile = true;
+        else if (arg == "--dry-run") dry_run = true;
         else words.push_back(arg);
     }
     if (words.size() != 2) return usage_error(ctx, "sites");
@@ -32,6 +35,21 @@ int run_sites(CliContext& ctx) {
     if (!sites) {
         ctx.err << words[1] << ": " << sites.failure().message << "\nNo site was changed.\n";
         return kExitRefused;
+    }
+    if (dry_run) {
+        const auto previews =
+            app::preview_sites(session.folders().projects, ctx.product_code, words[0], *sites, session.texts());
+        if (!previews) {
+            ctx.err << previews.failure().message << "\n";
+            return kExitRefused;
+        }
+        bool all_pass = true;
+        for (const app::SitePreview& preview : *previews) {
+            const bool refused = preview.outcome == app::SiteOutcome::refused;
+            all_pass = all_pass && !refused;
+            (refused ? ctx.err : ctx.out) << app::site_preview_text(preview);
+        }
+        return all_pass ? kExitOk : kExitRefused;
     }
     const auto results = app::apply_sites(session.folders().projects, ctx.product_code, words[0], *sites,
                                           session.texts(), options);
@@ -49,7 +67,7 @@ int run_sites(CliContext& ctx) {
 }
 
 const CommandRegistration registration(
-    {"sites", "BASE SITES.csv [--compile]",
+    {"sites", "BASE SITES.csv [--compile | --dry-run]",
      "create or update one configuration per row of a sites table from configuration BASE", run_sites});
 
 }  // namespace

@@ -37,7 +37,8 @@ Status compare_parameters(int product_code, const fs::path& a, const fs::path& b
     for (const params::KeyDescriptor& field : variant->fields()) {
         std::string old_value = params::field_value(left.values, field);
         std::string new_value = params::field_value(right.values, field);
-        if (old_value != new_value) out.push_back({std::string(field.key), std::move(old_value), std::move(new_value)});
+        if (old_value != new_value)
+            out.push_back(make_difference(std::string(field.key), "", "", std::move(old_value), std::move(new_value)));
     }
     return {};
 }
@@ -58,8 +59,9 @@ Status compare_tables(int product_code, const fs::path& a, const fs::path& b, st
                 if (left.row_cells(g, row) == right.row_cells(g, row)) continue;
                 for (int c = 0; c < left.column_count(g); ++c) {
                     if (!left.column_used(g, c) || left.cell(g, row, c) == right.cell(g, row, c)) continue;
-                    out.push_back({grid + " row " + std::to_string(row) + " " + std::string(left.column(g, c).attribute),
-                                   left.cell(g, row, c), right.cell(g, row, c)});
+                    out.push_back(make_difference(grid, "row " + std::to_string(row),
+                                                  std::string(left.column(g, c).attribute), left.cell(g, row, c),
+                                                  right.cell(g, row, c)));
                 }
             }
         }
@@ -68,17 +70,17 @@ Status compare_tables(int product_code, const fs::path& a, const fs::path& b, st
 }
 
 // Every attribute of two elements, by name (an absent element has none).
-void compare_attributes(const std::string& place, pugi::xml_node left, pugi::xml_node right,
+void compare_attributes(const std::string& name, const std::string& row, pugi::xml_node left, pugi::xml_node right,
                         std::vector<ConfigDifference>& out) {
     std::vector<std::string> names;
     for (pugi::xml_node node : {left, right})
         for (pugi::xml_attribute attribute : node.attributes())
             if (std::find(names.begin(), names.end(), attribute.name()) == names.end()) names.push_back(attribute.name());
-    for (const std::string& name : names) {
-        const pugi::xml_attribute l = left.attribute(name.c_str());
-        const pugi::xml_attribute r = right.attribute(name.c_str());
+    for (const std::string& attribute : names) {
+        const pugi::xml_attribute l = left.attribute(attribute.c_str());
+        const pugi::xml_attribute r = right.attribute(attribute.c_str());
         if (l && r && std::string_view(l.value()) == r.value()) continue;
-        out.push_back({place + " " + name, l ? (std::string(l.value())) : "", r ? std::string(r.value()) : ""});
+        out.push_back(make_difference(name, row, attribute, l ? std::string(l.value()) : "", r ? std::string(r.value()) : ""));
     }
 }
 
@@ -107,18 +109,18 @@ Status compare_network(int product_code, const fs::path& a, const fs::path& b, s
     for (std::size_t n = 0; n < std::max(left.size(), right.size()); ++n) {
         const pugi::xml_node l = n < left.size() ? left[n] : pugi::xml_node();
         const pugi::xml_node r = n < right.size() ? right[n] : pugi::xml_node();
-        const std::string node_place = "M-Bus network node " + std::to_string(n + 1);
-        compare_attributes(node_place, l, r, out);
+        const std::string node = "node " + std::to_string(n + 1);
+        compare_attributes("M-Bus network", node, l, r, out);
         const std::vector<pugi::xml_node> lv = element_children(l);
         const std::vector<pugi::xml_node> rv = element_children(r);
         for (std::size_t v = 0; v < std::max(lv.size(), rv.size()); ++v)
-            compare_attributes(node_place + " variable " + std::to_string(v + 1),
+            compare_attributes("M-Bus network", node + " variable " + std::to_string(v + 1),
                                v < lv.size() ? lv[v] : pugi::xml_node(), v < rv.size() ? rv[v] : pugi::xml_node(), out);
     }
     return {};
 }
 
-void compare_fields(const std::string& place, const compiler::DumpedFields& left, const compiler::DumpedFields& right,
+void compare_fields(const std::string& section, const std::string& entry, const compiler::DumpedFields& left, const compiler::DumpedFields& right,
                     std::vector<ConfigDifference>& out) {
     auto value_of = [](const compiler::DumpedFields& fields, const std::string& name) -> const std::string* {
         for (const auto& [field, value] : fields)
@@ -133,7 +135,7 @@ void compare_fields(const std::string& place, const compiler::DumpedFields& left
         const std::string* l = value_of(left, name);
         const std::string* r = value_of(right, name);
         if (l && r && *l == *r) continue;
-        out.push_back({place + " " + name, l ? *l : "", r ? *r : ""});
+        out.push_back(make_difference(section, entry, name, l ? *l : "", r ? *r : ""));
     }
 }
 
@@ -146,30 +148,31 @@ const compiler::DumpedEntry* entry_numbered(const compiler::DumpedPart* part, st
 
 void compare_dumps(const compiler::BankDump& left, const compiler::BankDump& right, std::vector<ConfigDifference>& out) {
     if (left.problem != right.problem || left.size != right.size)
-        out.push_back({left.file + " size", std::to_string(left.size) + " bytes", std::to_string(right.size) + " bytes"});
+        out.push_back(make_difference(left.file, "", "size", std::to_string(left.size) + " bytes",
+                                      std::to_string(right.size) + " bytes"));
     for (std::size_t s = 0; s < std::max(left.sections.size(), right.sections.size()); ++s) {
         const compiler::DumpedSection* l = s < left.sections.size() ? &left.sections[s] : nullptr;
         const compiler::DumpedSection* r = s < right.sections.size() ? &right.sections[s] : nullptr;
         const std::string place = left.file + " " + (r ? r->name : l->name);
         if (!l || !r) {
-            out.push_back({place, l ? "present" : "absent", r ? "present" : "absent"});
+            out.push_back(make_difference(place, "", "", l ? "present" : "absent", r ? "present" : "absent"));
             continue;
         }
-        compare_fields(place, l->fields, r->fields, out);
+        compare_fields(place, "", l->fields, r->fields, out);
         for (std::size_t p = 0; p < std::max(l->parts.size(), r->parts.size()); ++p) {
             const compiler::DumpedPart* lp = p < l->parts.size() ? &l->parts[p] : nullptr;
             const compiler::DumpedPart* rp = p < r->parts.size() ? &r->parts[p] : nullptr;
-            const std::string part_place = place + " " + (rp ? rp->name : lp->name);
+            const std::string part = rp ? rp->name : lp->name;
             const std::size_t entries = std::max(lp ? lp->entry_count : 0, rp ? rp->entry_count : 0);
             for (std::size_t n = 1; n <= entries; ++n) {
                 const compiler::DumpedEntry* le = entry_numbered(lp, n);
                 const compiler::DumpedEntry* re = entry_numbered(rp, n);
                 if (!le && !re) continue;
-                compare_fields(part_place + " entry " + std::to_string(n), le ? le->fields : compiler::DumpedFields{},
+                compare_fields(place, part + " entry " + std::to_string(n), le ? le->fields : compiler::DumpedFields{},
                                re ? re->fields : compiler::DumpedFields{}, out);
             }
         }
-        if (l->note != r->note) out.push_back({place + " (block)", l->note, r->note});
+        if (l->note != r->note) out.push_back(make_difference(place, "", "(block)", l->note, r->note));
     }
 }
 
@@ -190,7 +193,7 @@ Result<std::vector<ConfigDifference>> compare_with_bank_files(int product_code, 
         const fs::path path = files.bin() / bank.name;
         std::error_code ec;
         if (!fs::is_regular_file(path, ec)) {
-            differences.push_back({bank.name, "absent", std::to_string(bank.bytes.size()) + " bytes"});
+            differences.push_back(make_difference(bank.name, "", "", "absent", std::to_string(bank.bytes.size()) + " bytes"));
             continue;
         }
         const Result<std::string> text = read_whole_file(path);
@@ -208,9 +211,9 @@ Result<std::vector<ConfigDifference>> compare_with_bank_files(int product_code, 
             const std::size_t end = std::min(old_bytes.size(), bank.bytes.size());
             std::size_t at = 0;
             while (at < end && old_bytes[at] == bank.bytes[at]) ++at;
-            differences.push_back({bank.name + " byte " + std::to_string(at),
-                                   at < old_bytes.size() ? std::to_string(old_bytes[at]) : "",
-                                   at < bank.bytes.size() ? std::to_string(bank.bytes[at]) : ""});
+            differences.push_back(make_difference(bank.name, "byte " + std::to_string(at), "",
+                                                  at < old_bytes.size() ? std::to_string(old_bytes[at]) : "",
+                                                  at < bank.bytes.size() ? std::to_string(bank.bytes[at]) : ""));
         }
     }
     return differences;
@@ -222,6 +225,15 @@ Result<std::vector<ConfigDifference>> compare_configurations(int product_code, c
     if (Status s = compare_tables(product_code, a, b, differences); !s) return s.failure();
     if (Status s = compare_network(product_code, a, b, differences); !s) return s.failure();
     return differences;
+}
+
+ConfigDifference make_difference(std::string name, std::string row, std::string field, std::string old_value,
+                                 std::string new_value) {
+    std::string place = name;
+    for (const std::string* part : {&row, &field})
+        if (!part->empty()) place += (place.empty() ? "" : " ") + *part;
+    return {std::move(place), std::move(old_value), std::move(new_value), std::move(name), std::move(row),
+            std::move(field)};
 }
 
 std::string difference_line(const ConfigDifference& difference) {

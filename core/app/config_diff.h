@@ -17,8 +17,22 @@ struct ConfigDifference {
     std::string place;  // "PROFINET_IP4", "modbus-read row 3 Slave_ID", "M-Bus network node 2 Address"
     std::string old_value;
     std::string new_value;
-    bool operator==(const ConfigDifference&) const = default;
+    // The place in three parts, for a table of differences: a parameter key,
+    // a grid, "M-Bus network" or a bank file and section; the row, node or
+    // entry ("3", "node 2 variable 1", "Modbus access entry 4"; may be
+    // empty); the attribute or field (empty for a key).
+    std::string name;
+    std::string row;
+    std::string field;
+    // The parts spell the place, so the place and values decide.
+    bool operator==(const ConfigDifference& other) const {
+        return place == other.place && old_value == other.old_value && new_value == other.new_value;
+    }
 };
+
+// A difference whose place joins its parts with blanks.
+ConfigDifference make_difference(std::string name, std::string row, std::string field, std::string old_value,
+                                 std::string new_value);
 
 // The differences from project folder a to project folder b, parameter keys
 // first, then the tables in their list order, then the M-Bus network. A file

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <random>
 #include <set>
 #include <system_error>
 
+#include "app/config_diff.h"
 #include "app/configurations.h"
 #include "app/project_files.h"
 #include "common/atomic_file.h"
@@ -209,30 +211,93 @@ Status build_site(const fs::path& scratch, const std::map<std::string, std::stri
     return {};
 }
 
-// Writes into the site the files of scratch that differ from its own and
-// removes the project files that the base does not have.
-Status update_site(const fs::path& scratch, const fs::path& site, std::vector<std::string>& written) {
+// What writing scratch into the site changes: the files of scratch that
+// differ from the site's own, and the project files that the base does not
+// have (to remove).
+struct SiteChanges {
+    std::map<std::string, std::string> write;
+    std::vector<std::string> remove;
+    bool empty() const { return write.empty() && remove.empty(); }
+};
+
+Result<SiteChanges> site_changes(const fs::path& scratch, const fs::path& site) {
     Status status;
-    const std::map<std::string, std::string> wanted = project_bytes(scratch, status);
-    if (!status) return status;
+    std::map<std::string, std::string> wanted = project_bytes(scratch, status);
+    if (!status) return status.failure();
     const std::map<std::string, std::string> held = project_bytes(site, status);
-    if (!status) return status;
-    for (const auto& [name, bytes] : wanted) {
+    if (!status) return status.failure();
+    SiteChanges changes;
+    for (auto& [name, bytes] : wanted) {
         const auto it = held.find(name);
-        if (it != held.end() && it->second == bytes) continue;
-        if (Status saved = write_file_atomically(site / name, bytes); !saved) return saved;
-        written.push_back(name);
+        if (it == held.end() || it->second != bytes) changes.write.emplace(name, std::move(bytes));
     }
     for (const ProjectFileInfo& info : all_project_files()) {
         const std::string name(info.name);
-        if (held.contains(name) && !wanted.contains(name)) {
-            std::error_code ec;
-            fs::remove(site / name, ec);
-            if (ec) return fail("The file " + (site / name).string() + " cannot be removed: " + ec.message());
-            written.push_back(name);
-        }
+        if (held.contains(name) && !wanted.contains(name)) changes.remove.push_back(name);
+    }
+    return changes;
+}
+
+// Writes into the site the files of scratch that differ from its own and
+// removes the project files that the base does not have.
+Status update_site(const fs::path& scratch, const fs::path& site, std::vector<std::string>& written) {
+    Result<SiteChanges> changes = site_changes(scratch, site);
+    if (!changes) return changes.failure();
+    for (const auto& [name, bytes] : changes->write) {
+        if (Status saved = write_file_atomically(site / name, bytes); !saved) return saved;
+        written.push_back(name);
+    }
+    for (const std::string& name : changes->remove) {
+        std::error_code ec;
+        fs::remove(site / name, ec);
+        if (ec) return fail("The file " + (site / name).string() + " cannot be removed: " + ec.message());
+        written.push_back(name);
     }
     return {};
+}
+
+// The refusals that need no build: a name that is no plain folder name, the
+// base itself, a site named twice.
+std::optional<std::string> site_name_problem(const SiteRow& row, const std::string& base, std::set<std::string>& done) {
+    if (!plain_name(row.site)) return "the site name \"" + row.site + "\" is not one plain folder name";
+    if (iequals_ascii(row.site, base)) return "the site " + row.site + " is the base configuration itself";
+    if (!done.insert(to_upper_ascii(row.site)).second) return "the site " + row.site + " appears on an earlier line";
+    return std::nullopt;
+}
+
+Result<std::map<std::string, std::string>> base_files(const fs::path& configurations, const std::string& base) {
+    std::error_code ec;
+    const fs::path base_folder = configurations / base;
+    if (!plain_name(base) || !fs::is_directory(base_folder, ec))
+        return fail("Configuration \"" + base + "\" does not exist in " + configurations.string());
+    Status status;
+    std::map<std::string, std::string> files = project_bytes(base_folder, status);
+    if (!status) return status.failure();
+    return files;
+}
+
+// A column's place as the configuration compare names it.
+std::string column_place(const SiteColumn& column) {
+    if (!column.is_cell) return column.key;
+    return column.grid_name + " row " + std::to_string(column.row) + " " + column.attribute;
+}
+
+// A column's value in a project folder, as the windows read it.
+std::string column_value(int product_code, const fs::path& folder, const SiteColumn& column) {
+    const ProjectFiles files(product_code, folder);
+    if (!column.is_cell) {
+        const params::VariantParameters* variant = params::variant_parameters(product_code);
+        const params::KeyDescriptor* field = variant ? variant->find(column.key) : nullptr;
+        if (!field) return {};
+        const params::LoadedParameters loaded = params::load_parameters(*variant, files.parameter_file());
+        return params::field_value(loaded.values, *field);
+    }
+    const auto ref = tables::find_grid(product_code, column.grid_name);
+    if (!ref) return {};
+    tables::TableModel model = tables::make_table_model(*ref->table, product_code, files);
+    tables::load_table(model, *files.path(ref->table->file));
+    const int c = model.column_index(ref->grid, column.attribute);
+    return c < 0 ? std::string() : model.cell(ref->grid, column.row, c);
 }
 
 }  // namespace
@@ -284,13 +349,8 @@ Result<SitesTable> read_sites_csv(std::string_view text, int product_code) {
 
 Result<std::vector<SiteResult>> apply_sites(const fs::path& configurations, int product_code, const std::string& base,
                                             const SitesTable& sites, const UiTextTable& texts, SiteRunOptions options) {
-    std::error_code ec;
-    const fs::path base_folder = configurations / base;
-    if (!plain_name(base) || !fs::is_directory(base_folder, ec))
-        return fail("Configuration \"" + base + "\" does not exist in " + configurations.string());
-    Status status;
-    const std::map<std::string, std::string> base_files = project_bytes(base_folder, status);
-    if (!status) return status.failure();
+    const Result<std::map<std::string, std::string>> base_bytes = base_files(configurations, base);
+    if (!base_bytes) return base_bytes.failure();
 
     ScratchFolder scratch;
     std::vector<SiteResult> results;
@@ -304,22 +364,15 @@ Result<std::vector<SiteResult>> apply_sites(const fs::path& configurations, int 
             result.message = std::move(message);
             results.push_back(std::move(result));
         };
-        if (!plain_name(row.site)) {
-            refuse("the site name \"" + row.site + "\" is not one plain folder name");
+        if (std::optional<std::string> problem = site_name_problem(row, base, done)) {
+            refuse(std::move(*problem));
             continue;
         }
-        if (iequals_ascii(row.site, base)) {
-            refuse("the site " + row.site + " is the base configuration itself");
-            continue;
-        }
-        if (!done.insert(to_upper_ascii(row.site)).second) {
-            refuse("the site " + row.site + " appears on an earlier line");
-            continue;
-        }
-        if (Status built = build_site(scratch.path(), base_files, product_code, sites, row, texts); !built) {
+        if (Status built = build_site(scratch.path(), *base_bytes, product_code, sites, row, texts); !built) {
             refuse(built.message());
             continue;
         }
+        std::error_code ec;
         fs::path site = configurations / row.site;
         const bool exists = fs::is_directory(site, ec);
         if (!exists) {
@@ -346,14 +399,111 @@ Result<std::vector<SiteResult>> apply_sites(const fs::path& configurations, int 
     return results;
 }
 
-std::string site_report_line(const SiteResult& result) {
-    std::string text = line_text(result.line) + result.site;
-    switch (result.outcome) {
-    case SiteOutcome::refused: return text + " refused: " + result.message;
-    case SiteOutcome::created: text += " created"; break;
-    case SiteOutcome::updated: text += " updated"; break;
-    case SiteOutcome::unchanged: text += " unchanged"; break;
+Result<std::vector<SitePreview>> preview_sites(const fs::path& configurations, int product_code,
+                                               const std::string& base, const SitesTable& sites,
+                                               const UiTextTable& texts) {
+    const Result<std::map<std::string, std::string>> base_bytes = base_files(configurations, base);
+    if (!base_bytes) return base_bytes.failure();
+
+    ScratchFolder scratch;
+    std::vector<SitePreview> previews;
+    std::set<std::string> done;
+    for (const SiteRow& row : sites.rows) {
+        SitePreview preview;
+        preview.site = row.site;
+        preview.line = row.line;
+        auto refuse = [&](std::string message) {
+            preview.outcome = SiteOutcome::refused;
+            preview.message = std::move(message);
+            previews.push_back(std::move(preview));
+        };
+        if (std::optional<std::string> problem = site_name_problem(row, base, done)) {
+            refuse(std::move(*problem));
+            continue;
+        }
+        if (Status built = build_site(scratch.path(), *base_bytes, product_code, sites, row, texts); !built) {
+            refuse(built.message());
+            continue;
+        }
+        std::error_code ec;
+        const fs::path site = configurations / row.site;
+        const bool exists = fs::is_directory(site, ec);
+        if (exists) {
+            const Result<SiteChanges> changes = site_changes(scratch.path(), site);
+            if (!changes) {
+                refuse(changes.failure().message);
+                continue;
+            }
+            preview.outcome = changes->empty() ? SiteOutcome::unchanged : SiteOutcome::updated;
+        } else {
+            preview.outcome = SiteOutcome::created;
+        }
+        // What the site holds now (the base for a new one) against what it will hold.
+        const auto differences =
+            compare_configurations(product_code, exists ? site : configurations / base, scratch.path());
+        if (!differences) preview.message = differences.failure().message;
+        std::set<std::string> named;
+        for (std::size_t i = 0; i < sites.columns.size(); ++i) {
+            if (i >= row.values.size() || trim_view(row.values[i]).empty()) continue;
+            const SiteColumn& column = sites.columns[i];
+            const std::string place = column_place(column);
+            named.insert(place);
+            const ConfigDifference* found = nullptr;
+            if (differences)
+                for (const ConfigDifference& d : *differences)
+                    if (d.place == place) found = &d;
+            if (found) {
+                preview.values.push_back({column.address, found->old_value, found->new_value});
+            } else {
+                const std::string value = column_value(product_code, scratch.path(), column);
+                preview.values.push_back({column.address, value, value});
+            }
+        }
+        if (differences)
+            for (const ConfigDifference& d : *differences)
+                if (!named.contains(d.place)) preview.values.push_back({d.place, d.old_value, d.new_value});
+        previews.push_back(std::move(preview));
     }
+    return previews;
+}
+
+std::string_view preview_outcome_text(SiteOutcome outcome) {
+    switch (outcome) {
+    case SiteOutcome::created: return "will be created";
+    case SiteOutcome::updated: return "will be updated";
+    case SiteOutcome::unchanged: return "unchanged";
+    case SiteOutcome::refused: return "refused";
+    }
+    return {};
+}
+
+std::string site_preview_text(const SitePreview& preview) {
+    std::string text = line_text(preview.line) + preview.site + " " + std::string(preview_outcome_text(preview.outcome));
+    if (preview.outcome == SiteOutcome::refused) return text + ": " + preview.message + "\n";
+    text += "\n";
+    for (const SiteValue& value : preview.values) {
+        text += "  " + value.address + ": ";
+        text += value.changes() ? "\"" + value.old_value + "\" -> \"" + value.new_value + "\""
+                                : "\"" + value.new_value + "\" (as now)";
+        text += "\n";
+    }
+    if (!preview.message.empty()) text += "  " + preview.message + "\n";
+    return text;
+}
+
+std::string_view site_outcome_text(SiteOutcome outcome) {
+    switch (outcome) {
+    case SiteOutcome::created: return "created";
+    case SiteOutcome::updated: return "updated";
+    case SiteOutcome::unchanged: return "unchanged";
+    case SiteOutcome::refused: return "refused";
+    }
+    return {};
+}
+
+std::string site_report_line(const SiteResult& result) {
+    std::string text = line_text(result.line) + result.site + " " + std::string(site_outcome_text(result.outcome));
+    if (result.outcome == SiteOutcome::refused) return text + ": " + result.message;
     if (!result.written.empty()) {
         text += " (";
         for (std::size_t i = 0; i < result.written.size(); ++i) text += (i ? ", " : "") + result.written[i];

@@ -73,6 +73,38 @@ Result<std::vector<SiteResult>> apply_sites(const std::filesystem::path& configu
                                             const std::string& base, const SitesTable& sites,
                                             const UiTextTable& texts, SiteRunOptions options = {});
 
+// What a run would do to one site, found without writing anything in the
+// configurations folder.
+struct SiteValue {
+    std::string address;  // the column ("PROFINET_IP4", "modbus-read:1:Slave_ID") or, for a change
+                          // that no column names (the base changed), its place
+    std::string old_value;  // the site's value now; the base's for a site to create
+    std::string new_value;  // its value after the run
+    bool changes() const { return old_value != new_value; }
+};
+
+struct SitePreview {
+    std::string site;
+    int line = 0;
+    SiteOutcome outcome = SiteOutcome::unchanged;  // created, updated, unchanged or refused
+    std::vector<SiteValue> values;  // the row's values in column order, then the other changes
+    std::string message;            // the refusal
+};
+
+// A dry run of apply_sites: the same checks and the same outcome per site,
+// with the values each site gets.
+Result<std::vector<SitePreview>> preview_sites(const std::filesystem::path& configurations, int product_code,
+                                               const std::string& base, const SitesTable& sites,
+                                               const UiTextTable& texts);
+
+// "will be created", "will be updated", "unchanged", "refused"
+std::string_view preview_outcome_text(SiteOutcome outcome);
+// "line 3: Site2 will be updated", then one line per value ("  PROFINET_IP4: "11" -> "12""),
+// or the refusal.
+std::string site_preview_text(const SitePreview& preview);
+
+// "created", "updated", "unchanged", "refused"
+std::string_view site_outcome_text(SiteOutcome outcome);
 // One line per site: "line 3: Site2 created (ParGen.xml)", or the refusal.
 std::string site_report_line(const SiteResult& result);
 

@@ -131,6 +131,40 @@ TEST_F(SitesHome, ASecondRunWritesOnlyWhatChanged) {
               "line 2: North updated (ParGen.xml)\nline 3: South updated (ParGen.xml)\nline 4: East updated (ParGen.xml)\n");
 }
 
+TEST_F(SitesHome, ADryRunShowsWhatEachSiteWouldGetAndWritesNothing) {
+    write_file(home / "sites.csv", kThreeSites);
+    const auto dry_run = [&] { return cli({"sites", "Base", (home / "sites.csv").string(), "--dry-run"}); };
+    CliRun run = dry_run();
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_EQ(run.out.substr(0, run.out.find("line 3")),
+              "line 2: North will be created\n"
+              "  PROFINET_IP4: \"5\" -> \"11\"\n"
+              "  PROFINET_NAME_STA: \"devicename1\" -> \"north\"\n"
+              "  modbus-read:1:Slave_ID: \"1\" -> \"2\"\n");
+    EXPECT_FALSE(fs::exists(projects / "North"));
+
+    ASSERT_EQ(sites(kThreeSites).exit_code, 0);
+    const auto stamp = fs::last_write_time(projects / "South" / "ParGen.xml");
+    // One changed cell, one refused value, and a base change that reaches every site.
+    ASSERT_EQ(cli({"set", "Base", "PROFINET_IP3=7"}).exit_code, 0);
+    write_file(home / "sites.csv", replaced(replaced(kThreeSites, "South;12;south", "South;12;south2"), "East;13", "East;300"));
+    run = dry_run();
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.out,
+              "line 2: North will be updated\n"
+              "  PROFINET_IP4: \"11\" (as now)\n"
+              "  PROFINET_NAME_STA: \"north\" (as now)\n"
+              "  modbus-read:1:Slave_ID: \"2\" (as now)\n"
+              "  PROFINET_IP3: \"0\" -> \"7\"\n"
+              "line 3: South will be updated\n"
+              "  PROFINET_IP4: \"12\" (as now)\n"
+              "  PROFINET_NAME_STA: \"south\" -> \"south2\"\n"
+              "  PROFINET_IP3: \"0\" -> \"7\"\n");
+    EXPECT_EQ(run.err, "line 4: East refused: Error PROFINET!! IP Address 4 must be between 0 and 255\n");
+    EXPECT_EQ(fs::last_write_time(projects / "South" / "ParGen.xml"), stamp);
+    EXPECT_EQ(par("South").find(">south2<"), std::string::npos);
+}
+
 TEST_F(SitesHome, ATableThatCannotBeUsedChangesNoSite) {
     struct Case {
         const char* header;

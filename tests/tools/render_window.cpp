@@ -20,11 +20,14 @@
 #include <vector>
 
 #include "app/about_dialog.h"
+#include "app/compare_window.h"
 #include "app/qt_text.h"
 #include "app/main_window.h"
 #include "app/new_project_dialog.h"
 #include "app/open_conf_dialog.h"
 #include "app/session.h"
+#include "app/site_variants.h"
+#include "app/sites_window.h"
 #include "app/soft_options_window.h"
 #include "descriptors/profinet_file_name_dialog.h"
 #include "update/advance_functions_window.h"
@@ -35,6 +38,7 @@
 #include "tables/table_registry.h"
 #include "tables/table_window.h"
 #include "params/comm_window.h"
+#include "params/variant_parameters.h"
 #include "mbus/meter_bus_window.h"
 #include "mbus/network_file.h"
 #include "mbus/scan_decode_window.h"
@@ -330,6 +334,55 @@ void select_meter_variable(QWidget& widget) {
     variable->setSelected(true);
 }
 
+// Sites made from a configuration Base with a few parameter keys (those of
+// a PROFINET side): North and South made earlier, South now changed, one
+// site refused. False when the product code has no such keys. A Base and a
+// sites.csv already under --home are kept as they are.
+bool make_sample_sites(Session& session, const std::string& csv) {
+    const auto* variant = braidor::params::variant_parameters(session.product_code());
+    if (!variant || !variant->find("PROFINET_IP4") || !variant->find("PROFINET_NAME_STA")) return false;
+    const std::filesystem::path table = session.folders().program / "sites.csv";
+    if (!session.create_configuration("Base")) {
+        session.activate("Base");
+        if (!std::filesystem::exists(table)) braidor::test::write_file(table, csv);
+        return true;
+    }
+    const auto earlier = braidor::app::read_sites_csv(
+        "site;PROFINET_IP4;PROFINET_NAME_STA\nNorth;11;north\nSouth;12;south\n", session.product_code());
+    if (!earlier) return false;
+    (void)braidor::app::apply_sites(session.folders().projects, session.product_code(), "Base", *earlier,
+                                    session.texts());
+    braidor::test::write_file(table, csv);
+    return true;
+}
+
+std::unique_ptr<QWidget> make_sites(Session& session) {
+    const bool made = make_sample_sites(session,
+                                        "site;PROFINET_IP4;PROFINET_NAME_STA\nNorth;11;north\nSouth;12;south-gate\n"
+                                        "East;300;east\nWest;14;west\n");
+    auto window = std::make_unique<braidor::ui::SitesWindow>(session);
+    if (made)
+        window->findChild<QLineEdit*>("E_Sites")->setText(
+            braidor::ui::qs((session.folders().program / "sites.csv").string()));
+    return window;
+}
+
+void preview_sites(QWidget& widget) {
+    if (!widget.findChild<QLineEdit*>("E_Sites")->text().isEmpty())
+        widget.findChild<QPushButton*>("Btn_Preview")->click();
+}
+
+std::unique_ptr<QWidget> make_compare(Session& session) {
+    if (make_sample_sites(session, "")) session.activate("Base");
+    return std::make_unique<braidor::ui::CompareWindow>(session);
+}
+
+void compare_bank_files(QWidget& widget) {
+    auto* right = widget.findChild<QComboBox*>("CB_Right");
+    right->setCurrentIndex(right->count() - 1);
+    widget.findChild<QPushButton*>("Btn_Compare")->click();
+}
+
 template <typename Window>
 std::unique_ptr<QWidget> make_with_session(Session& session) {
     return std::make_unique<Window>(session);
@@ -402,6 +455,9 @@ const std::vector<RenderedWindow>& windows() {
         {"snmp-trap", make_snmp_trap, {}},
         {"snmp-trap-write", make_snmp_trap, show_second_page},
         {"snmp-trap-mbus", make_snmp_mbus, {}},
+        {"sites", make_sites, preview_sites},
+        {"compare", make_compare, {}},
+        {"compare-bank", make_compare, compare_bank_files},
     };
     return kWindows;
 }

@@ -3,17 +3,20 @@
 #include <QCloseEvent>
 #include <QFrame>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QStyle>
 #include <QTimer>
 #include <QToolButton>
 
 #include "app/about_dialog.h"
+#include "app/compare_window.h"
 #include "app/main_layout.h"
 #include "app/messages.h"
 #include "app/new_project_dialog.h"
 #include "app/open_conf_dialog.h"
 #include "app/qt_text.h"
+#include "app/sites_window.h"
 #include "app/snmp_buttons.h"
 #include "app/soft_options_window.h"
 #include "app/version_checker.h"
@@ -52,6 +55,14 @@ QToolButton* image_button(QWidget* parent, const char* name, int left, QStyle::S
     button->setIconSize(QSize(32, 32));
     button->setAutoRaise(true);
     return button;
+}
+
+// A tool window made on first use and kept for the run.
+template <class Window>
+void open_kept(QWidget* owner, app::Session& session) {
+    auto* window = owner->findChild<Window*>(QString(), Qt::FindDirectChildrenOnly);
+    if (window == nullptr) window = new Window(session, owner);
+    window->exec();
 }
 
 }  // namespace
@@ -178,6 +189,19 @@ void TFBraidoreFirmWare::build_header() {
     Btn_Close_ = image_button(this, "Btn_Close", 632, QStyle::SP_DialogCloseButton);
     for (QToolButton* button : {Btn_Info_, Btn_Opz_, Btn_Close_})
         connect(button, &QToolButton::clicked, this, [this, button] { Btn_SNMP_MIB_Click(button); });
+
+    // Tools that work across configurations; each window made on first use and kept.
+    QToolButton* tools = image_button(this, "Btn_Tools", 458, QStyle::SP_FileDialogListView);
+    tools->setToolTip(QStringLiteral("Tools"));
+    tools->setPopupMode(QToolButton::InstantPopup);
+    auto* menu = new QMenu(tools);
+    menu->setObjectName("Menu_Tools");
+    menu->addAction(QStringLiteral("Site Variants..."), this, [this] { open_kept<SitesWindow>(this, session_); })
+        ->setObjectName("Act_Sites");
+    menu->addAction(QStringLiteral("Compare Configurations..."), this,
+                    [this] { open_kept<CompareWindow>(this, session_); })
+        ->setObjectName("Act_Compare");
+    tools->setMenu(menu);
 
     LL_Update_ = add_label(this, "LL_Update", 208, 19);
     LL_Update_->setOpenExternalLinks(true);

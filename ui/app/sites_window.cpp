@@ -1,0 +1,310 @@
+#include "app/sites_window.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <optional>
+
+#include "app/configurations.h"
+#include "app/messages.h"
+#include "app/qt_text.h"
+#include "app/window_look.h"
+#include "common/atomic_file.h"
+
+namespace braidor::ui {
+namespace {
+
+constexpr int kWidth = 780;
+constexpr int kHeight = 560;
+enum Column { kSite, kLine, kOutcome, kNow, kAfter };
+
+const QColor kRefused(176, 0, 0);
+const QColor kAsNow(120, 120, 120);
+const QColor kChanged(255, 236, 170);
+
+QPushButton* push_button(QWidget* parent, const char* name, const char* text, QRect at) {
+    auto* button = new QPushButton(QString::fromUtf8(text), parent);
+    button->setObjectName(name);
+    button->setGeometry(at);
+    return button;
+}
+
+QString count_text(int count, const char* what) { return QStringLiteral("%1 %2").arg(count).arg(what); }
+
+constexpr int kMessageRole = Qt::UserRole + 1;
+
+// A message under a site, across the columns (once the site is in the tree:
+// see span_messages).
+void add_message_child(QTreeWidgetItem* parent, const std::string& text) {
+    auto* item = new QTreeWidgetItem(parent, {qs(text)});
+    item->setData(kSite, kMessageRole, true);
+    item->setForeground(kSite, kRefused);
+    item->setFirstColumnSpanned(true);
+}
+
+// Spanning is a property of the view, so it is set once the items are in it.
+void span_messages(QTreeWidgetItem* site) {
+    for (int i = 0; i < site->childCount(); ++i)
+        if (site->child(i)->data(kSite, kMessageRole).toBool()) site->child(i)->setFirstColumnSpanned(true);
+}
+
+// A preview or a run of hundreds of sites takes a while: the cursor says so.
+class WaitCursor {
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+}  // namespace
+
+SitesWindow::SitesWindow(app::Session& session, QWidget* parent) : QDialog(parent), session_(session) {
+    setObjectName("SitesWindow");
+    setWindowTitle(QStringLiteral("Site Variants"));
+    apply_window_look(this, kWidth, kHeight);
+    add_software_code_label(this, session.variant().software_code, session.product_code() == 2004 ? 18 : 24);
+    set_label_text(add_heading(this, 16, 52), "Site Variants");
+
+    set_label_text(add_label(this, "L_Base", 16, 86), "Base configuration:");
+    CB_Base_ = new QComboBox(this);
+    CB_Base_->setObjectName("CB_Base");
+    CB_Base_->setGeometry(150, 82, 240, 22);
+    set_label_text(add_label(this, "L_Sites", 16, 116), "Sites table (CSV):");
+    E_Sites_ = new QLineEdit(this);
+    E_Sites_->setObjectName("E_Sites");
+    E_Sites_->setGeometry(150, 112, 476, 22);
+    E_Sites_->setPlaceholderText(QStringLiteral("site;KEY;TABLE:ROW:ATTRIBUTE ... one line per site"));
+    Btn_Browse_ = push_button(this, "Btn_Browse", "Browse...", {636, 110, 128, 26});
+    Btn_Preview_ = push_button(this, "Btn_Preview", "Preview", {636, 80, 128, 26});
+
+    TV_Preview_ = new QTreeWidget(this);
+    TV_Preview_->setObjectName("TV_Preview");
+    TV_Preview_->setGeometry(16, 146, kWidth - 32, 330);
+    TV_Preview_->setHeaderLabels({"Site / value", "Line", "Outcome", "Now", "After the run"});
+    TV_Preview_->setUniformRowHeights(true);
+    TV_Preview_->setAlternatingRowColors(true);
+    TV_Preview_->header()->setStretchLastSection(true);
+    TV_Preview_->setColumnWidth(kSite, 230);
+    TV_Preview_->setColumnWidth(kLine, 44);
+    TV_Preview_->setColumnWidth(kOutcome, 120);
+    TV_Preview_->setColumnWidth(kNow, 170);
+
+    CB_Compile_ = new QCheckBox(QStringLiteral("Compile each site"), this);
+    CB_Compile_->setObjectName("CB_Compile");
+    CB_Compile_->setGeometry(16, 486, 300, 20);
+    L_Summary_ = add_label(this, "L_Summary", 16, 512);
+    L_Summary_->setWordWrap(true);
+    L_Summary_->setGeometry(16, 512, 560, 36);
+    L_Summary_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    Btn_Run_ = push_button(this, "Btn_Run", "Run", {kWidth - 195, kHeight - 44, 85, 28});
+    // Enter previews; only a click runs.
+    for (QPushButton* button : findChildren<QPushButton*>()) button->setAutoDefault(false);
+    Btn_Preview_->setDefault(true);
+    Btn_Close_ = push_button(this, "Btn_Close", "Close", {kWidth - 101, kHeight - 44, 85, 28});
+    Btn_Close_->setAutoDefault(false);
+
+    connect(Btn_Browse_, &QPushButton::clicked, this, &SitesWindow::browse);
+    connect(Btn_Preview_, &QPushButton::clicked, this, &SitesWindow::preview);
+    connect(CB_Base_, &QComboBox::currentIndexChanged, this, [this] {
+        if (!E_Sites_->text().trimmed().isEmpty()) preview();
+    });
+    connect(Btn_Run_, &QPushButton::clicked, this, &SitesWindow::run);
+    connect(Btn_Close_, &QPushButton::clicked, this, &QDialog::reject);
+    clear_preview("Choose the base configuration and the sites table, then Preview.");
+}
+
+void SitesWindow::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    fill_bases();
+    // A preview of an earlier opening may no longer be what the sites hold.
+    if (TV_Preview_->topLevelItemCount() > 0)
+        clear_preview("Preview again: the sites may have changed since this window was last open.");
+}
+
+void SitesWindow::fill_bases() {
+    // The open configuration, else the one chosen before, stays chosen.
+    const QString before = CB_Base_->currentText();
+    const QSignalBlocker block(CB_Base_);
+    CB_Base_->clear();
+    const std::vector<std::string> names = app::list_configurations(session_.folders().projects);
+    for (const std::string& name : names) CB_Base_->addItem(qs(name));
+    int chosen = before.isEmpty() ? -1 : CB_Base_->findText(before);
+    if (chosen < 0) chosen = app::preselected_configuration(names, session_.configuration_name());
+    CB_Base_->setCurrentIndex(chosen);
+}
+
+void SitesWindow::browse() {
+    const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("Sites table"), E_Sites_->text(),
+                                                      QStringLiteral("Sites table (*.csv *.txt);;All files (*)"));
+    if (file.isEmpty()) return;
+    E_Sites_->setText(file);
+    preview();
+}
+
+void SitesWindow::clear_preview(const std::string& summary) {
+    TV_Preview_->clear();
+    previewed_base_.clear();
+    previewed_bytes_.clear();
+    previewed_table_ = {};
+    Btn_Run_->setEnabled(false);
+    L_Summary_->setText(qs(summary));
+}
+
+bool SitesWindow::preview() {
+    const std::string base = to_utf8(CB_Base_->currentText());
+    const std::string file = to_utf8(E_Sites_->text().trimmed());
+    if (base.empty()) {
+        clear_preview("Choose the base configuration.");
+        show_error(this, "Choose the base configuration.");
+        return false;
+    }
+    if (file.empty()) {
+        clear_preview("Choose the sites table.");
+        show_error(this, "Choose the sites table (a CSV file).");
+        return false;
+    }
+    const Result<std::string> bytes = read_whole_file(file);
+    if (!bytes) {
+        clear_preview(bytes.failure().message);
+        show_error(this, bytes.failure().message);
+        return false;
+    }
+    Result<app::SitesTable> table = app::read_sites_csv(*bytes, session_.product_code());
+    if (!table) {
+        const std::string message = file + ": " + table.failure().message + "\nNo site will be changed.";
+        clear_preview(message);
+        show_error(this, message);
+        return false;
+    }
+    std::optional<WaitCursor> wait(std::in_place);
+    const auto previews =
+        app::preview_sites(session_.folders().projects, session_.product_code(), base, *table, session_.texts());
+    wait.reset();
+    if (!previews) {
+        clear_preview(previews.failure().message);
+        show_error(this, previews.failure().message);
+        return false;
+    }
+    show_preview(*previews);
+    previewed_base_ = base;
+    previewed_bytes_ = *bytes;
+    previewed_table_ = std::move(*table);
+    Btn_Run_->setEnabled(!previewed_table_.rows.empty());
+    return true;
+}
+
+void SitesWindow::show_preview(const std::vector<app::SitePreview>& previews) {
+    TV_Preview_->setUpdatesEnabled(false);
+    TV_Preview_->clear();
+    QList<QTreeWidgetItem*> items;
+    items.reserve(static_cast<qsizetype>(previews.size()));
+    int counts[4] = {};
+    QFont bold = TV_Preview_->font();
+    bold.setBold(true);
+    for (const app::SitePreview& preview : previews) {
+        ++counts[static_cast<int>(preview.outcome)];
+        auto* site = new QTreeWidgetItem({qs(preview.site), QString::number(preview.line),
+                                          qs(app::preview_outcome_text(preview.outcome))});
+        site->setFont(kSite, bold);
+        if (preview.outcome == app::SiteOutcome::refused) {
+            for (int c = kSite; c <= kOutcome; ++c) site->setForeground(c, kRefused);
+            add_message_child(site, "line " + std::to_string(preview.line) + ": " + preview.message);
+        }
+        for (const app::SiteValue& value : preview.values) {
+            auto* item = new QTreeWidgetItem(site, {qs(value.address), {}, {}, qs(value.old_value), qs(value.new_value)});
+            if (value.changes()) {
+                item->setBackground(kNow, kChanged);
+                item->setBackground(kAfter, kChanged);
+                item->setFont(kAfter, bold);
+            } else {
+                for (int c = kSite; c <= kAfter; ++c) item->setForeground(c, kAsNow);
+            }
+        }
+        if (preview.outcome != app::SiteOutcome::refused && !preview.message.empty())
+            add_message_child(site, preview.message);
+        items.push_back(site);
+    }
+    TV_Preview_->addTopLevelItems(items);
+    for (QTreeWidgetItem* site : items) span_messages(site);
+    TV_Preview_->expandAll();
+    TV_Preview_->setUpdatesEnabled(true);
+    using O = app::SiteOutcome;
+    const QString summary =
+        QStringLiteral("%1: %2, %3, %4, %5. Nothing has been written yet.")
+            .arg(count_text(static_cast<int>(previews.size()), previews.size() == 1 ? "site" : "sites"),
+                 count_text(counts[static_cast<int>(O::created)], "to create"),
+                 count_text(counts[static_cast<int>(O::updated)], "to update"),
+                 count_text(counts[static_cast<int>(O::unchanged)], "unchanged"),
+                 count_text(counts[static_cast<int>(O::refused)], "refused"));
+    L_Summary_->setText(summary);
+}
+
+void SitesWindow::run() {
+    if (previewed_base_.empty()) return;
+    // The table or the base may have changed since the preview: Run applies
+    // only what the user has seen.
+    const Result<std::string> bytes = read_whole_file(to_utf8(E_Sites_->text().trimmed()));
+    if (!bytes || *bytes != previewed_bytes_ || to_utf8(CB_Base_->currentText()) != previewed_base_) {
+        if (preview())
+            show_warning(this, "The sites table or the base changed since the preview. Look at the new preview and "
+                               "run again.");
+        return;
+    }
+    app::SiteRunOptions options;
+    options.compile = CB_Compile_->isChecked();
+    std::optional<WaitCursor> wait(std::in_place);
+    const auto results = app::apply_sites(session_.folders().projects, session_.product_code(), previewed_base_,
+                                          previewed_table_, session_.texts(), options);
+    wait.reset();
+    if (!results) {
+        show_error(this, results.failure().message);
+        return;
+    }
+    show_results(*results);
+}
+
+void SitesWindow::show_results(const std::vector<app::SiteResult>& results) {
+    int counts[4] = {};
+    int compile_failures = 0;
+    for (const app::SiteResult& result : results) {
+        ++counts[static_cast<int>(result.outcome)];
+        const bool compile_failed = result.outcome != app::SiteOutcome::refused && !result.message.empty();
+        compile_failures += compile_failed ? 1 : 0;
+        // Sites are listed in the order of their lines, as the results are.
+        for (int i = 0; i < TV_Preview_->topLevelItemCount(); ++i) {
+            QTreeWidgetItem* site = TV_Preview_->topLevelItem(i);
+            if (site->text(kLine).toInt() != result.line) continue;
+            site->setText(kOutcome, qs(std::string(app::site_outcome_text(result.outcome)) +
+                                       (result.compiled ? ", compiled" : "")));
+            site->setToolTip(kOutcome, qs(app::site_report_line(result)));
+            if (compile_failed) {
+                site->setForeground(kOutcome, kRefused);
+                add_message_child(site, result.message);
+            }
+            break;
+        }
+    }
+    using O = app::SiteOutcome;
+    QString summary = QStringLiteral("Done: %1 created, %2 updated, %3 unchanged, %4 refused")
+                          .arg(counts[static_cast<int>(O::created)])
+                          .arg(counts[static_cast<int>(O::updated)])
+                          .arg(counts[static_cast<int>(O::unchanged)])
+                          .arg(counts[static_cast<int>(O::refused)]);
+    if (CB_Compile_->isChecked())
+        summary += compile_failures ? QStringLiteral("; %1 failed to compile").arg(compile_failures)
+                                    : QStringLiteral("; every site done was compiled");
+    L_Summary_->setText(summary + ".");
+    // A second Run needs a new preview: the sites are no longer what it showed.
+    previewed_base_.clear();
+    Btn_Run_->setEnabled(false);
+}
+
+}  // namespace braidor::ui
