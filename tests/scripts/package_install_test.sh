@@ -44,6 +44,9 @@ if command -v dpkg-deb >/dev/null && [ -e "$build_dir/src/braidor" ]; then
               ./usr/share/icons/hicolor/scalable/apps/braidor.svg; do
     grep -q " $file\$" <<<"$contents" || fail "the package lacks $file"
   done
-  dpkg-deb -f "$deb" Package Depends | grep -q '^Package: braidor$' || fail "the package is not named braidor"
+  # Read whole before matching: grep -q stops early, and under pipefail the
+  # writer's broken pipe would fail the test now and then.
+  control=$(dpkg-deb -f "$deb" Package Depends)
+  grep -q '^Package: braidor$' <<<"$control" || fail "the package is not named braidor: $control"
 fi
 echo "installed package works"
