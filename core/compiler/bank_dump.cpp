@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "compiler/bank_layout.h"
+#include "compiler/mbus_meter_section.h"
 #include "compiler/parameter_block.h"
 #include "compiler/pgn_frame_sections.h"
 #include "compiler/recipes.h"
@@ -32,6 +33,7 @@ const std::vector<SectionView>& section_views() {
         {SectionKind::snmp_trap, {{"read entries", snmp_trap_entry, 256}, {"write entries", snmp_trap_entry, 256}}},
         {SectionKind::j1939_frames, {{"receive", pgn_receive_entry, kPgnFrameEntries}, {"send", pgn_send_entry, 0}}},
         {SectionKind::nmea_frames, {{"receive", pgn_receive_entry, kPgnFrameEntries}, {"send", pgn_send_entry, 0}}},
+        {SectionKind::mbus_snmp_entries, {{"entries", snmp_trap_entry, 0}}},
     };
     return views;
 }
@@ -97,6 +99,7 @@ std::vector<std::uint8_t> reset_contents(SectionKind kind, int product_code) {
 
 DumpedSection dump_section(SectionKind kind, int product_code, std::size_t offset,
                            std::span<const std::uint8_t> bytes) {
+    if (kind == SectionKind::mbus_meters) return dump_meter_section(product_code, offset, bytes);
     DumpedSection section = section_at(std::string(section_slot(kind).name), offset, bytes.size());
     const SectionView* view = view_of(kind);
     if (view == nullptr) {

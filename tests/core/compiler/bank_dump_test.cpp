@@ -27,6 +27,12 @@ void put_field(Bytes& bytes, const NamedField& field, const std::string& text) {
             return;
         }
         break;
+    case FieldType::number_msb_first: {
+        const std::uint64_t value = std::stoull(text);
+        for (std::size_t i = 0; i < field.width; ++i)
+            at[i] = static_cast<std::uint8_t>(value >> (8 * (field.width - 1 - i)));
+        return;
+    }
     case FieldType::ipv4:
     case FieldType::ipv4_reversed: {
         std::uint8_t octets[4];
