@@ -110,7 +110,9 @@ std::optional<std::string> read_variable(pugi::xml_node element, int product_cod
 
 MeterNode read_node(pugi::xml_node element, int product_code) {
     MeterNode node;
-    node.enable = on_unless_zero(element, "Enable_Node");
+    // As the converter reads it: enabled when missing or 1, so that the map,
+    // the editor and the compiled meter section count the same nodes.
+    node.enable = !element.attribute("Enable_Node") || number_of(element, "Enable_Node") == 1;
     node.description = text_of(element, "Descrizione");
     // Any kind but 0 is the secondary address, as the converter reads it.
     node.id_type = number_or(element, "Node_ID_Type", 0) != 0 ? AddressKind::secondary : AddressKind::primary;
