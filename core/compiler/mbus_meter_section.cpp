@@ -122,6 +122,11 @@ Status check_encodable(const mbus::MeterNetwork& network, const mbus::NetworkMap
     for (std::size_t n = 0; n < network.nodes.size(); ++n) {
         if (!map.nodes[n].polled()) continue;
         const mbus::MeterNode& node = network.nodes[n];
+        const auto& variables = map.nodes[n].variables;
+        if (std::count_if(variables.begin(), variables.end(), [](const mbus::VariableMap& v) { return v.polled; }) >
+            0xFFFF)
+            return Failure{-1, std::string(mbus::kNetworkFileName) + ", node " + std::to_string(n + 1) + " (ID " +
+                                   std::to_string(node.address()) + "): more variables than its record counts (65535)"};
         for (std::size_t i = 0; i < node.variables.size(); ++i) {
             if (!map.nodes[n].variables[i].polled) continue;
             const mbus::MeterVariable& v = node.variables[i];
