@@ -190,25 +190,30 @@ std::string LoadedNetwork::overwrite_question() const {
 LoadedNetwork read_network(pugi::xml_node root, int product_code) {
     LoadedNetwork loaded;
     loaded.state = NetworkFileState::read;
+    const auto children_of = [](pugi::xml_node parent) {
+        std::size_t count = 0;
+        for (pugi::xml_node child = parent.first_child(); child; child = child.next_sibling()) ++count;
+        return count;
+    };
+    loaded.network.nodes.reserve(children_of(root));
     int node_number = 0;
     for (pugi::xml_node element : root.children()) {
         if (element.type() != pugi::node_element) continue;
         ++node_number;
-        MeterNode node = read_node(element, product_code);
+        MeterNode& node = loaded.network.nodes.emplace_back(read_node(element, product_code));
+        node.variables.reserve(children_of(element));
         int variable_number = 0;
         for (pugi::xml_node child : element.children()) {
             if (child.type() != pugi::node_element) continue;
             ++variable_number;
-            MeterVariable variable;
+            MeterVariable& variable = node.variables.emplace_back();
             if (const auto problem = read_variable(child, product_code, variable)) {
+                node.variables.pop_back();
                 loaded.problems.push_back("Node " + std::to_string(node_number) + " (ID " +
                                           std::to_string(node.address()) + "), variable " +
                                           std::to_string(variable_number) + ": " + *problem);
-                continue;
             }
-            node.variables.push_back(std::move(variable));
         }
-        loaded.network.nodes.push_back(std::move(node));
     }
     if (!loaded.problems.empty()) loaded.state = NetworkFileState::partly_read;
     return loaded;
