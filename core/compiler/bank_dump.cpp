@@ -5,6 +5,7 @@
 
 #include "compiler/bank_layout.h"
 #include "compiler/canopen_sections.h"
+#include "compiler/mbus_meter_section.h"
 #include "compiler/parameter_block.h"
 #include "compiler/pgn_frame_sections.h"
 #include "compiler/can_frame_sections.h"
@@ -47,6 +48,7 @@ const std::vector<SectionView>& section_views() {
           {"receive PDO", pdo_entry, kPdoEntries},
           {"transmit PDO", pdo_entry, 0}}},
         {SectionKind::node_guarding, {{"entries", node_guard_entry, 0}}},
+        {SectionKind::mbus_snmp_entries, {{"entries", snmp_trap_entry, 0}}},
     };
     return views;
 }
@@ -112,6 +114,7 @@ std::vector<std::uint8_t> reset_contents(SectionKind kind, int product_code) {
 
 DumpedSection dump_section(SectionKind kind, int product_code, std::size_t offset,
                            std::span<const std::uint8_t> bytes) {
+    if (kind == SectionKind::mbus_meters) return dump_meter_section(product_code, offset, bytes);
     DumpedSection section = section_at(std::string(section_slot(kind).name), offset, bytes.size());
     const SectionView* view = view_of(kind);
     if (view == nullptr) {

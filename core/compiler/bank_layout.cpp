@@ -394,6 +394,10 @@ const EntryLayout& snmp_trap_entry() { return kSnmpTrapEntry; }
 std::uint64_t field_number(const NamedField& field, std::span<const std::uint8_t> entry) {
     std::uint64_t value = 0;
     const std::size_t width = field.width > 8 ? 8 : field.width;
+    if (field.type == FieldType::number_msb_first) {
+        for (std::size_t i = 0; i < width; ++i) value = (value << 8) | entry[field.offset + i];
+        return value;
+    }
     for (std::size_t i = width; i-- > 0;) value = (value << 8) | entry[field.offset + i];
     return value;
 }
@@ -402,8 +406,9 @@ std::string field_text(const NamedField& field, std::span<const std::uint8_t> en
     const auto bytes = entry.subspan(field.offset, field.width);
     switch (field.type) {
     case FieldType::number:
+    case FieldType::number_msb_first:
     case FieldType::zero:
-        if (field.width <= 4 || field.type == FieldType::number) return std::to_string(field_number(field, entry));
+        if (field.width <= 4 || field.type != FieldType::zero) return std::to_string(field_number(field, entry));
         break;
     case FieldType::ipv4:
         return std::to_string(bytes[0]) + "." + std::to_string(bytes[1]) + "." + std::to_string(bytes[2]) + "." +

@@ -17,6 +17,7 @@ namespace braidor::compiler {
 
 enum class FieldType : std::uint8_t {
     number,        // little-endian unsigned number of 1, 2 or 4 bytes
+    number_msb_first,  // unsigned number of 1, 2 or 4 bytes, most significant byte first
     ipv4,          // four octets in reading order
     ipv4_reversed, // u32 whose most significant byte is the first octet
     text,          // one byte per character, zero-filled

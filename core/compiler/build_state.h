@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -17,6 +18,8 @@
 #include "compiler/table_documents.h"
 
 namespace braidor::compiler {
+
+struct PlacedNetwork;
 
 struct BuildState {
     explicit BuildState(int code) : product_code(code), records(code) {}
@@ -30,6 +33,9 @@ struct BuildState {
     bool snmp_map_variable = false;
     // Present when the parameter file exists (M-Bus variants only).
     std::optional<MBusTrailer> mbus_trailer;
+    // The M-Bus network with its data map, read once by the first section
+    // that needs it.
+    std::shared_ptr<const PlacedNetwork> mbus_network;
     // Table sections already encoded by this compile (a section that stands
     // in two images is encoded once), by table file and first grid.
     std::map<std::pair<int, std::string>, std::vector<std::uint8_t>> encoded_sections;

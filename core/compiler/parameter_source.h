@@ -23,6 +23,8 @@ public:
     static Result<ParameterSource> load(const std::filesystem::path& file);
 
     bool exists() const { return document_->loaded(); }
+    // The open document, for readers that go through the parameter model.
+    const params::ParameterDocument& document() const { return *document_; }
     std::optional<std::string> text(const char* key) const;
     std::string text_or(const char* key, const std::string& fallback) const;
     // A whole decimal number (blanks around it allowed), or nothing.

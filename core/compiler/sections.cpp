@@ -5,6 +5,7 @@
 #include <cassert>
 
 #include "compiler/canopen_sections.h"
+#include "compiler/mbus_meter_section.h"
 #include "compiler/pgn_frame_sections.h"
 #include "compiler/can_frame_sections.h"
 #include "compiler/devicenet_section.h"
@@ -34,9 +35,9 @@ constexpr SectionSlot kSlots[] = {
      kDeviceNetSectionSize},
     {SectionKind::dmx_defaults, "DMX default section", append_dmx_defaults, append_empty_dmx_defaults,
      kDmxSectionSize},
-    {SectionKind::mbus_meters, "M-Bus meter section", append_empty_mbus_meters, append_empty_mbus_meters, 0},
-    {SectionKind::mbus_snmp_entries, "M-Bus SNMP entries", append_empty_mbus_snmp_entries,
-     append_empty_mbus_snmp_entries, 0},
+    {SectionKind::mbus_meters, "M-Bus meter section", append_mbus_meters, append_empty_mbus_meters, 0},
+    {SectionKind::mbus_snmp_entries, "M-Bus SNMP entries", append_mbus_snmp_entries, append_empty_mbus_snmp_entries,
+     0},
     {SectionKind::canopen_restart, "CANopen restart bitmap", set_canopen_restart,
      append_empty_canopen_restart, 0},
 };

@@ -2,6 +2,7 @@
 
 #include "app/ui_text.h"
 #include "mbus/network_file.h"
+#include "params/parameter_document.h"
 #include "params/parameter_file.h"
 #include "params/parameter_set.h"
 
@@ -29,6 +30,17 @@ NetworkLimits network_limits(const params::ParameterSet& values) {
     return limits;
 }
 
+NetworkLimits network_limits(const params::ParameterDocument& document, int product_code) {
+    const params::VariantParameters* variant = params::variant_parameters(product_code);
+    if (!variant) {
+        NetworkLimits limits;
+        limits.map.product_code = product_code;
+        return limits;
+    }
+    if (!document.loaded()) return network_limits(params::ParameterSet(*variant, params::Start::absent_keys));
+    return network_limits(params::read_parameters(*variant, document));
+}
+
 NetworkLimits load_network_limits(const std::filesystem::path& parameter_file, int product_code) {
     const params::VariantParameters* variant = params::variant_parameters(product_code);
     if (!variant) {
@@ -52,13 +64,15 @@ BudgetCheck check_budget(int bytes_used, const NetworkLimits& limits, const app:
         }
         return check;
     }
-    if (limits.working_mode != 0 || limits.auto_calculation) {
-        if (limits.auto_calculation && bytes_used > kProfinetDataBytes) {
-            check.verdict = BudgetVerdict::refused;
-            check.message = {kTextOverDataArea, texts[kTextOverDataArea]};
-        }
+    // Past the data area the converter would place values where it has no
+    // room, whatever the mode: refused in every mode, not only with the
+    // automatic count.
+    if (bytes_used > kProfinetDataBytes) {
+        check.verdict = BudgetVerdict::refused;
+        check.message = {kTextOverDataArea, texts[kTextOverDataArea]};
         return check;
     }
+    if (limits.working_mode != 0 || limits.auto_calculation) return check;
     if (bytes_used > limits.byte_limit) {
         check.verdict = BudgetVerdict::warning;
         check.message = {kTextOverNumberByteOut,

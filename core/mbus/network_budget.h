@@ -12,6 +12,7 @@ namespace braidor::app {
 class UiTextTable;
 }
 namespace braidor::params {
+class ParameterDocument;
 class ParameterSet;
 }
 
@@ -26,6 +27,9 @@ struct NetworkLimits {
 };
 
 NetworkLimits network_limits(const params::ParameterSet& values);
+// From an open parameter document (the compile's); a document without a
+// file gives the values of a file without the keys.
+NetworkLimits network_limits(const params::ParameterDocument& document, int product_code);
 // From a project's parameter file; a missing or unreadable file gives the
 // values of a file without the keys.
 NetworkLimits load_network_limits(const std::filesystem::path& parameter_file, int product_code);
@@ -37,7 +41,7 @@ inline constexpr int kSnmpDataBytes = 1024;
 enum class BudgetVerdict {
     fits,
     warning,  // over the Number Byte Out set by hand: the user is warned, the save goes on
-    refused,  // over the data area: nothing is saved
+    refused,  // over the data area (in any mode): nothing is saved or compiled
 };
 
 struct BudgetCheck {

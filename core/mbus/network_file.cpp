@@ -13,34 +13,48 @@ namespace {
 
 constexpr int kSnmpAgent = 21;
 
-std::optional<std::int64_t> number_of(pugi::xml_node node, const char* name) {
+// The attributes of one element, looked up in the order the file holds
+// them: each search starts after the attribute found last, so reading them
+// in file order takes one comparison each instead of a walk over all.
+class Attributes {
+public:
+    explicit Attributes(pugi::xml_node node) : node_(node) {}
+    pugi::xml_attribute attribute(const char* name) { return node_.attribute(name, hint_); }
+
+private:
+    pugi::xml_node node_;
+    pugi::xml_attribute hint_;
+};
+
+std::optional<std::int64_t> number_of(Attributes& node, const char* name) {
     const pugi::xml_attribute attribute = node.attribute(name);
     if (!attribute) return std::nullopt;
     return parse_decimal(trim_view(attribute.value()));
 }
 
-std::int64_t number_or(pugi::xml_node node, const char* name, std::int64_t fallback) {
+std::int64_t number_or(Attributes& node, const char* name, std::int64_t fallback) {
     return number_of(node, name).value_or(fallback);
 }
 
-int int_or(pugi::xml_node node, const char* name, int fallback) {
+int int_or(Attributes& node, const char* name, int fallback) {
     const std::int64_t value = number_or(node, name, fallback);
     if (value < INT32_MIN || value > INT32_MAX) return fallback;
     return static_cast<int>(value);
 }
 
 // Flags that are on unless the attribute says exactly "0".
-bool on_unless_zero(pugi::xml_node node, const char* name) {
-    return std::string_view(node.attribute(name).value()) != "0" || !node.attribute(name);
+bool on_unless_zero(Attributes& node, const char* name) {
+    const pugi::xml_attribute attribute = node.attribute(name);
+    return !attribute || std::string_view(attribute.value()) != "0";
 }
 // Flags that are on only when the attribute says exactly "1".
-bool on_when_one(pugi::xml_node node, const char* name) {
+bool on_when_one(Attributes& node, const char* name) {
     return std::string_view(node.attribute(name).value()) == "1";
 }
 // Node options stored as 0/1 numbers.
-bool one(pugi::xml_node node, const char* name) { return number_or(node, name, 0) == 1; }
+bool one(Attributes& node, const char* name) { return number_or(node, name, 0) == 1; }
 
-std::string text_of(pugi::xml_node node, const char* name) { return node.attribute(name).value(); }
+std::string text_of(Attributes& node, const char* name) { return node.attribute(name).value(); }
 
 // The attribute names of one SNMP item, by prefix "NS_", "IN_" or "Var_".
 struct SnmpNames {
@@ -50,7 +64,7 @@ struct SnmpNames {
           timer(prefix + "Timer"), desc(prefix + "Desc"), ip(prefix + "IP_Add"), mnemonic(prefix + "Mnemonic") {}
 };
 
-SnmpItemSettings read_snmp(pugi::xml_node node, const SnmpNames& names) {
+SnmpItemSettings read_snmp(Attributes& node, const SnmpNames& names) {
     SnmpItemSettings item;
     item.community_name = text_of(node, names.community.c_str());
     item.on_change = on_unless_zero(node, names.on_change.c_str());
@@ -76,66 +90,78 @@ const SnmpNames& node_state_names() { static const SnmpNames names("NS_"); retur
 const SnmpNames& ident_names() { static const SnmpNames names("IN_"); return names; }
 const SnmpNames& variable_names() { static const SnmpNames names("Var_"); return names; }
 
-// A variable, or the name of the first required attribute it lacks.
+// A variable, or the name of the first required attribute it lacks. The
+// attributes are read in the order the file holds them.
 std::optional<std::string> read_variable(pugi::xml_node element, int product_code, MeterVariable& variable) {
-    if (!element.attribute("Desc")) return "Desc is missing";
-    for (const char* name : {"Type", "Fun_Field", "Dim"}) {
-        const auto value = number_of(element, name);
-        if (!value || *value < INT32_MIN || *value > INT32_MAX) return std::string(name) + " is missing or not a number";
+    Attributes a(element);
+    variable.enable = on_when_one(a, "Enable");
+    const pugi::xml_attribute desc = a.attribute("Desc");
+    if (!desc) return "Desc is missing";
+    variable.desc = desc.value();
+    int required[3] = {};
+    const char* const required_names[3] = {"Type", "Fun_Field", "Dim"};
+    for (int i = 0; i < 3; ++i) {
+        const auto value = number_of(a, required_names[i]);
+        if (!value || *value < INT32_MIN || *value > INT32_MAX)
+            return std::string(required_names[i]) + " is missing or not a number";
+        required[i] = static_cast<int>(*value);
     }
-    variable.enable = on_when_one(element, "Enable");
-    variable.desc = text_of(element, "Desc");
-    variable.type = int_or(element, "Type", 0);
-    variable.fun_field = int_or(element, "Fun_Field", 0);
-    variable.dim = int_or(element, "Dim", 0);
-    variable.unit = int_or(element, "Unit", 0);
-    variable.scale = on_when_one(element, "Scale");
-    variable.sto_number = static_cast<std::uint32_t>(number_or(element, "StoNumber", 0));
-    variable.tariff = number_or(element, "Tariff", 0);
-    variable.vife = int_or(element, "VIFE", 0);
-    variable.bcd_to_int = on_when_one(element, "BCDtoINT");
-    variable.swap = int_or(element, "SWAP", 0);
-    variable.vif_ascii = text_of(element, "VIF_ASCII");
-    variable.length = int_or(element, "Length", 0);
-    variable.tp_mod_regs = on_when_one(element, "TP_Mod_Regs");
-    variable.force_integer32 = on_when_one(element, "ForceInteger32");
-    variable.position = int_or(element, "Position", 1);
-    variable.post_operation = int_or(element, "Post_Operation", 0);
+    variable.type = required[0];
+    variable.fun_field = required[1];
+    variable.dim = required[2];
+    variable.unit = int_or(a, "Unit", 0);
+    variable.scale = on_when_one(a, "Scale");
+    variable.sto_number = static_cast<std::uint32_t>(number_or(a, "StoNumber", 0));
+    variable.tariff = number_or(a, "Tariff", 0);
+    variable.vife = int_or(a, "VIFE", 0);
+    variable.bcd_to_int = on_when_one(a, "BCDtoINT");
+    variable.swap = int_or(a, "SWAP", 0);
+    variable.vif_ascii = text_of(a, "VIF_ASCII");
+    variable.length = int_or(a, "Length", 0);
+    variable.tp_mod_regs = on_when_one(a, "TP_Mod_Regs");
+    variable.force_integer32 = on_when_one(a, "ForceInteger32");
+    variable.position = int_or(a, "Position", 1);
+    variable.post_operation = int_or(a, "Post_Operation", 0);
     if (product_code == kSnmpAgent) {
-        variable.conv_float = on_when_one(element, "Conv_Float");
-        variable.snmp = read_snmp(element, variable_names());
+        variable.conv_float = on_when_one(a, "Conv_Float");
+        variable.snmp = read_snmp(a, variable_names());
     }
     return std::nullopt;
 }
 
 MeterNode read_node(pugi::xml_node element, int product_code) {
+    Attributes a(element);
     MeterNode node;
-    node.enable = on_unless_zero(element, "Enable_Node");
-    node.description = text_of(element, "Descrizione");
+    // As the converter reads it: enabled when missing or 1, so that the map,
+    // the editor and the compiled meter section count the same nodes.
+    node.enable = !a.attribute("Enable_Node") || number_of(a, "Enable_Node") == 1;
+    const std::int64_t id_primary = number_or(a, "ID_Primary", 1);
+    const std::int64_t id_secondary = number_or(a, "ID_Secondary", 1);
+    node.description = text_of(a, "Descrizione");
+    node.send_snd_nke = one(a, "Send_SND_NKE");
+    node.reset_app = one(a, "Reset_App");
+    node.node_state = one(a, "Node_State");
+    node.ident_num = one(a, "Ident_Num");
+    node.bcd_to_int_in = one(a, "BCDtoINT_IN");
+    node.swap_in = int_or(a, "Swap_IN", 0);
     // Any kind but 0 is the secondary address, as the converter reads it.
-    node.id_type = number_or(element, "Node_ID_Type", 0) != 0 ? AddressKind::secondary : AddressKind::primary;
-    if (element.attribute("ID")) {
-        // Older files hold the single address of the node's kind.
-        const std::int64_t id = number_or(element, "ID", 1);
-        node.id_primary = node.id_type == AddressKind::primary ? id : 1;
-        node.id_secondary = node.id_type == AddressKind::secondary ? id : 1;
-    } else {
-        node.id_primary = number_or(element, "ID_Primary", 1);
-        node.id_secondary = number_or(element, "ID_Secondary", 1);
-    }
-    node.send_snd_nke = one(element, "Send_SND_NKE");
-    node.reset_app = one(element, "Reset_App");
-    node.node_state = one(element, "Node_State");
-    node.ident_num = one(element, "Ident_Num");
-    node.bcd_to_int_in = one(element, "BCDtoINT_IN");
-    node.swap_in = int_or(element, "Swap_IN", 0);
-    node.var_list_type = int_or(element, "Var_List_Type", 0);
+    node.id_type = number_or(a, "Node_ID_Type", 0) != 0 ? AddressKind::secondary : AddressKind::primary;
+    node.var_list_type = int_or(a, "Var_List_Type", 0);
     // A node without the attribute reads as the most frames (250), as the
     // converter has always polled such nodes.
-    node.cut_after = int_or(element, "Cut_After", 249);
+    node.cut_after = int_or(a, "Cut_After", 249);
+    if (const pugi::xml_attribute id = a.attribute("ID")) {
+        // Older files hold the single address of the node's kind.
+        const std::int64_t address = parse_decimal(trim_view(id.value())).value_or(1);
+        node.id_primary = node.id_type == AddressKind::primary ? address : 1;
+        node.id_secondary = node.id_type == AddressKind::secondary ? address : 1;
+    } else {
+        node.id_primary = id_primary;
+        node.id_secondary = id_secondary;
+    }
     if (product_code == kSnmpAgent) {
-        node.node_state_snmp = read_snmp(element, node_state_names());
-        node.ident_snmp = read_snmp(element, ident_names());
+        node.node_state_snmp = read_snmp(a, node_state_names());
+        node.ident_snmp = read_snmp(a, ident_names());
     }
     return node;
 }
@@ -164,25 +190,30 @@ std::string LoadedNetwork::overwrite_question() const {
 LoadedNetwork read_network(pugi::xml_node root, int product_code) {
     LoadedNetwork loaded;
     loaded.state = NetworkFileState::read;
+    const auto children_of = [](pugi::xml_node parent) {
+        std::size_t count = 0;
+        for (pugi::xml_node child = parent.first_child(); child; child = child.next_sibling()) ++count;
+        return count;
+    };
+    loaded.network.nodes.reserve(children_of(root));
     int node_number = 0;
     for (pugi::xml_node element : root.children()) {
         if (element.type() != pugi::node_element) continue;
         ++node_number;
-        MeterNode node = read_node(element, product_code);
+        MeterNode& node = loaded.network.nodes.emplace_back(read_node(element, product_code));
+        node.variables.reserve(children_of(element));
         int variable_number = 0;
         for (pugi::xml_node child : element.children()) {
             if (child.type() != pugi::node_element) continue;
             ++variable_number;
-            MeterVariable variable;
+            MeterVariable& variable = node.variables.emplace_back();
             if (const auto problem = read_variable(child, product_code, variable)) {
+                node.variables.pop_back();
                 loaded.problems.push_back("Node " + std::to_string(node_number) + " (ID " +
                                           std::to_string(node.address()) + "), variable " +
                                           std::to_string(variable_number) + ": " + *problem);
-                continue;
             }
-            node.variables.push_back(std::move(variable));
         }
-        loaded.network.nodes.push_back(std::move(node));
     }
     if (!loaded.problems.empty()) loaded.state = NetworkFileState::partly_read;
     return loaded;

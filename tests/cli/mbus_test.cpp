@@ -4,15 +4,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <map>
 #include <sstream>
 #include <utility>
 #include <vector>
 
 #include "cli/cli_runner.h"
 #include "core/mbus/network_test_support.h"
+#include "mbus/network_budget.h"
+#include "mbus/network_edit.h"
 #include "mbus/network_file.h"
 #include "mbus/network_map.h"
+#include "params/auto_byte_count.h"
 #include "params/parameter_file.h"
 #include "params/parameter_set.h"
 #include "params/variant_parameters.h"
@@ -71,6 +76,71 @@ Items csv_items(const std::string& csv) {
         if (fields.size() < 5) continue;
         items.emplace_back(std::stoi(fields[3]), std::stoi(fields[4]));
     }
+    return items;
+}
+
+using Fields = std::map<std::string, int>;
+
+// The node and variable entries of the meter section in a dump's text.
+struct DumpedMeters {
+    std::vector<Fields> nodes;
+    std::vector<Fields> variables;
+};
+
+DumpedMeters dumped_meters(const std::string& dump) {
+    DumpedMeters meters;
+    std::vector<Fields>* part = nullptr;
+    bool in_section = false;
+    std::istringstream lines(dump);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("[", 0) == 0) {
+            in_section = line.rfind("[M-Bus meter section]", 0) == 0;
+            part = nullptr;
+            continue;
+        }
+        if (!in_section) continue;
+        if (line.rfind("  nodes:", 0) == 0) part = &meters.nodes;
+        else if (line.rfind("  variables:", 0) == 0) part = &meters.variables;
+        else if (line.rfind("    ", 0) != 0) part = nullptr;
+        else if (part != nullptr) {
+            Fields fields;
+            std::istringstream words(line.substr(line.find(':') + 1));
+            for (std::string word; words >> word;) {
+                const auto eq = word.find('=');
+                fields[word.substr(0, eq)] = std::stoi(word.substr(eq + 1));
+            }
+            part->push_back(fields);
+        }
+    }
+    return meters;
+}
+
+// The items the compiled meter section places, with the compiler's bytes
+// used: sizes are the distances between the positions the records hold.
+Items section_items(const DumpedMeters& meters, int& bytes_used) {
+    Items items;
+    bytes_used = 0;
+    std::size_t next = 0;
+    for (const Fields& node : meters.nodes) {
+        const std::size_t count = static_cast<std::size_t>(node.at("variable_count"));
+        if (next + count > meters.variables.size() || count == 0) {
+            ADD_FAILURE() << "variables missing from the dump";
+            return items;
+        }
+        const Fields& first = meters.variables[next];
+        if (node.at("node_state") == 1)
+            items.emplace_back(node.at("node_state_position"), node.at("ident_position") - node.at("node_state_position"));
+        if (node.at("ident_num") == 1)
+            items.emplace_back(node.at("ident_position"), first.at("value_position") - node.at("ident_position"));
+        for (std::size_t i = next; i < next + count; ++i) {
+            const Fields& v = meters.variables[i];
+            items.emplace_back(v.at("value_position"), v.at("scale_position") - v.at("value_position"));
+            if (v.at("scale") == 1) items.emplace_back(v.at("scale_position"), 1);
+            bytes_used = std::max(bytes_used, v.at("scale_position") + v.at("scale"));
+        }
+        next += count;
+    }
+    if (bytes_used == 0) bytes_used = 1;
     return items;
 }
 
@@ -137,6 +207,32 @@ TEST(CliMBus, PrintedPositionsAndTheAddressMapAreTheDataMap) {
         ASSERT_FALSE(expected.empty());
         EXPECT_EQ(printed_items(run.out), expected);
         EXPECT_EQ(csv_items(read_file(project.home / "map.csv")), expected);
+
+        // The editor's offsets: the window's network and limits as it opens them.
+        const NetworkEditor editor(load_network(project.folder / "M_Bus.xml", c.product_code).network);
+        const NetworkLimits limits = load_network_limits(project.folder / "ParGen.xml", c.product_code);
+        const NetworkMap editor_map = compute_network_map(editor.network(), limits.map);
+        EXPECT_EQ(map_items(editor_map), expected);
+
+        // The positions the converter receives, read back from both compiled meter sections.
+        const CliRun compiled = project.run(c.product_code, {"compile", "Plant1"});
+        ASSERT_EQ(compiled.exit_code, 0) << compiled.err;
+        for (const char* bank : {"bank.bin", "bank2.bin"}) {
+            SCOPED_TRACE(bank);
+            const CliRun dumped = project.run(c.product_code, {"dump", "Plant1", bank});
+            ASSERT_EQ(dumped.exit_code, 0) << dumped.err;
+            int compiled_bytes = 0;
+            EXPECT_EQ(section_items(dumped_meters(dumped.out), compiled_bytes), expected) << dumped.out;
+            EXPECT_EQ(compiled_bytes, editor_map.bytes_used());
+            EXPECT_NE(run.out.find("Bytes Used : " + std::to_string(compiled_bytes) + "\n"), std::string::npos);
+            if (c.product_code == 10) {
+                const auto values =
+                    params::load_parameters(*params::variant_parameters(10), project.folder / "ParGen.xml").values;
+                const auto counted = params::project_network_counter(project.folder)(values);
+                ASSERT_TRUE(counted.ok());
+                EXPECT_EQ(*counted, compiled_bytes);
+            }
+        }
         EXPECT_NE(run.out.find("Node 2: ID 2 (primary) \"meter 2\" - not polled: no enabled variable"),
                   std::string::npos)
             << run.out;
@@ -161,6 +257,11 @@ TEST(CliMBus, AFixedMapNetworkOverTheDataAreaIsRefused) {
     EXPECT_EQ(run.exit_code, 1);
     EXPECT_NE(run.out.find("Bytes Used : 1200\n"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("Budget: Error!! Bytes Used for the configuration are more of 1024\n"), std::string::npos);
+    run = project.run(21, {"compile", "Plant1"});
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_NE(run.err.find("Error!! Bytes Used for the configuration are more of 1024"), std::string::npos) << run.err;
+    EXPECT_FALSE(fs::exists(project.folder / "bin" / "bank.bin"));
+    EXPECT_FALSE(fs::exists(project.folder / "bin" / "bank3.bin"));
 }
 
 TEST(CliMBus, ANetworkFileReadInPartIsNamedAndRefused) {

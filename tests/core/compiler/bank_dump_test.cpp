@@ -12,6 +12,7 @@
 #include "compiler/can_frame_sections.h"
 #include "compiler/devicenet_section.h"
 #include "compiler/bank_layout.h"
+#include "compiler/mbus_meter_section.h"
 #include "core/compiler/compiler_test_support.h"
 
 namespace braidor::compiler {
@@ -30,6 +31,12 @@ void put_field(Bytes& bytes, const NamedField& field, const std::string& text) {
             return;
         }
         break;
+    case FieldType::number_msb_first: {
+        const std::uint64_t value = std::stoull(text);
+        for (std::size_t i = 0; i < field.width; ++i)
+            at[i] = static_cast<std::uint8_t>(value >> (8 * (field.width - 1 - i)));
+        return;
+    }
     case FieldType::ipv4:
     case FieldType::ipv4_reversed: {
         std::uint8_t octets[4];
@@ -496,6 +503,131 @@ TEST(BankDump, CanopenEntriesGiveBackEveryFieldOfEveryRow) {
         EXPECT_EQ(main_blocks, 1u) << code;
         EXPECT_EQ(canopen_sections, code == 8 ? 2u : 1u) << code;
         EXPECT_EQ(guarding_sections, code == 8 ? 2u : 1u) << code;
+
+namespace mbus_round_trip {
+
+const char* const kNetwork =
+    "<M-Bus_Network>"
+    "<Nodo ID_Primary=\"3\" Node_State=\"1\" Ident_Num=\"1\" Cut_After=\"4\" NS_OnTimer=\"1\" NS_Timer=\"9\" "
+    "NS_Desc=\"state\" IN_IP_Add=\"10.0.0.7\">"
+    "<Variabile Enable=\"1\" Desc=\"a\" Type=\"21\" Fun_Field=\"1\" Dim=\"7\" Length=\"6\" VIF_ASCII=\"m3/h\" "
+    "Scale=\"1\" StoNumber=\"77\" Post_Operation=\"4\" Var_Community_Name=\"public\"/>"
+    "<Variabile Enable=\"0\" Desc=\"b\" Type=\"0\" Fun_Field=\"0\" Dim=\"2\"/>"
+    "<Variabile Enable=\"1\" Desc=\"c\" Type=\"20\" Fun_Field=\"2\" Dim=\"5\" TP_Mod_Regs=\"1\" Tariff=\"12\"/>"
+    "</Nodo>"
+    "<Nodo ID_Primary=\"4\" Node_State=\"1\"><Variabile Enable=\"0\" Desc=\"d\" Type=\"0\" Fun_Field=\"0\" "
+    "Dim=\"0\"/></Nodo>"
+    "<Nodo Node_ID_Type=\"1\" ID_Secondary=\"12345678\" Var_List_Type=\"1\">"
+    "<Variabile Enable=\"1\" Desc=\"e\" Type=\"21\" Fun_Field=\"0\" Dim=\"1\" VIF_ASCII=\"kWh\" Unit=\"3\"/>"
+    "</Nodo></M-Bus_Network>";
+
+Bytes part_of(const Bytes& bytes, std::size_t at, std::size_t size) {
+    return Bytes(bytes.begin() + static_cast<std::ptrdiff_t>(at), bytes.begin() + static_cast<std::ptrdiff_t>(at + size));
+}
+
+std::uint64_t number_field(const DumpedFields& fields, const std::string& name) {
+    for (const auto& [n, v] : fields)
+        if (n == name) return std::stoull(v);
+    ADD_FAILURE() << "no field " << name;
+    return 0;
+}
+
+}  // namespace mbus_round_trip
+
+TEST(BankDump, MBusMeterSectionsAndSnmpEntriesReadBackWhole) {
+    using namespace mbus_round_trip;
+    struct Variant {
+        int code;
+        const char* map;
+        bool variable_map;
+    };
+    for (const Variant& v : {Variant{10, "Fixed", false}, Variant{21, "Fixed", false}, Variant{21, "Variable", true}}) {
+        SCOPED_TRACE(std::to_string(v.code) + " " + v.map);
+        test::Project project;
+        project.write_parameters({{"Meter_Baud", "6"}, {"Meter_Par", "2"}, {"Meter_Req_Delay", "250"},
+                                  {"SNMP_MAP", v.map}, {"PROFINET_NB_OUT", "300"}});
+        project.write("M_Bus.xml", kNetwork);
+        std::size_t meter_sections = 0, snmp_entries = 0;
+        for (const BankFile& file : project.build(v.code)) {
+            const auto dump = dump_bank_file(v.code, v.variable_map, file.name, file.bytes);
+            ASSERT_TRUE(dump.ok());
+            EXPECT_EQ(dump->problem, "") << file.name;
+            const std::string text = format_bank_dump(*dump);
+            EXPECT_EQ(text.find("not decoded"), std::string::npos) << text;
+            for (const DumpedSection& section : dump->sections) {
+                if (section.name == "M-Bus SNMP entries") {
+                    ++snmp_entries;
+                    ASSERT_EQ(section.parts.at(0).entries.size(), 5u);  // state, identification, three values
+                    for (std::size_t i = 0; i < 5; ++i)
+                        EXPECT_EQ(rebuild(snmp_trap_entry().fields, 48, section.parts[0].entries[i].fields),
+                                  part_of(file.bytes, section.offset + 48 * i, 48));
+                }
+                if (section.name != "M-Bus meter section") continue;
+                ++meter_sections;
+                EXPECT_EQ(section.note, "") << text;
+                EXPECT_EQ(rebuild(meter_section_header().fields, 8, section.fields), part_of(file.bytes, section.offset, 8));
+                ASSERT_EQ(section.parts.size(), 4u) << text;
+                const DumpedPart& nodes = section.parts[0];
+                const DumpedPart& variables = section.parts[1];
+                const DumpedPart& texts = section.parts[2];
+                const DumpedPart& trailer = section.parts[3];
+                ASSERT_EQ(nodes.entries.size(), 2u);  // the node without an enabled variable is left out
+                ASSERT_EQ(variables.entries.size(), 3u);
+                const EntryLayout& variable = meter_variable_record(v.code);
+                for (std::size_t i = 0; i < 2; ++i)
+                    EXPECT_EQ(rebuild(meter_node_record().fields, 23, nodes.entries[i].fields),
+                              part_of(file.bytes, section.offset + 8 + 23 * i, 23));
+                for (std::size_t i = 0; i < 3; ++i)
+                    EXPECT_EQ(rebuild(variable.fields, variable.size, variables.entries[i].fields),
+                              part_of(file.bytes, section.offset + 8 + 46 + variable.size * i, variable.size));
+                EXPECT_EQ(number_field(nodes.entries[1].fields, "address"), 12345678u);
+                EXPECT_EQ(number_field(nodes.entries[0].fields, "frames"), 5u);
+                ASSERT_EQ(texts.entries.size(), 2u);
+                EXPECT_EQ(texts.entries[0].number, 1u);
+                EXPECT_EQ(texts.entries[0].fields, (DumpedFields{{"vif_ascii", "\"m3/h\""}}));
+                EXPECT_EQ(texts.entries[1].number, 3u);
+                EXPECT_EQ(texts.entries[1].fields, (DumpedFields{{"vif_ascii", "\"kWh\""}}));
+                const std::size_t trailer_at = number_field(section.fields, "trailer_position");
+                EXPECT_EQ(rebuild(meter_trailer().fields, 26, trailer.entries.at(0).fields),
+                          part_of(file.bytes, trailer_at, 26));
+                EXPECT_EQ(trailer_at + 26, file.bytes.size());
+                EXPECT_EQ(number_field(trailer.entries[0].fields, "node_count"), 2u);
+            }
+        }
+        EXPECT_EQ(meter_sections, 2u);
+        EXPECT_EQ(snmp_entries, v.code == 21 && !v.variable_map ? 1u : 0u);
+    }
+}
+
+TEST(BankDump, AMeterSectionThatDoesNotHoldTogetherIsNamedNotReadPastItsEnd) {
+    test::Project project;
+    project.write_parameters({{"Meter_Baud", "6"}, {"Meter_Par", "2"}, {"Meter_Req_Delay", "250"}});
+    project.write("M_Bus.xml", mbus_round_trip::kNetwork);
+    const Bytes good = project.bank(10, "bank2.bin");
+    struct Case {
+        const char* name;
+        std::size_t size;
+        std::size_t at;
+        std::uint8_t value;
+        const char* note;
+    };
+    const Case cases[] = {
+        {"cut in the header", 5, 0, 0, "cut short"},
+        {"trailer position past the end", good.size(), 5, 0xF0, "the trailer position lies outside the section"},
+        {"first variable record misplaced", good.size(), 9 + 7, 33, "the node records do not end where"},
+        {"too many variables", good.size(), 9 + 5, 200, "the variable records run past the trailer position"},
+        {"text outside the text area", good.size(), 9 + 46 + 21, 0xFF, "the text of variable 1 lies outside"},
+        {"bytes after the section", good.size() + 3, 0, 0, "3 bytes after the trailer"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bytes bytes = good;
+        bytes.resize(c.size, 0);
+        if (c.at != 0) bytes[c.at] = c.value;
+        const auto dump = dump_bank_file(10, false, "bank2.bin", bytes);
+        ASSERT_TRUE(dump.ok());
+        ASSERT_EQ(dump->sections.size(), 2u);
+        EXPECT_NE(dump->sections[1].note.find(c.note), std::string::npos) << dump->sections[1].note;
     }
 }
 

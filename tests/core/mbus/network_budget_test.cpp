@@ -52,7 +52,11 @@ TEST(NetworkBudget, RefusesOrWarnsAtTheLimitOfEachVariant) {
         {"10 by hand over its Number Byte Out", 101, limits(10, false, 0, 100), BudgetVerdict::warning,
          warning + " (100)"},
         {"10 by hand at its Number Byte Out", 100, limits(10, false, 0, 100), BudgetVerdict::fits, ""},
-        {"10 single slave is not bounded", 5000, limits(10, false, 1, 100), BudgetVerdict::fits, ""},
+        {"10 single slave is not bounded by its Number Byte Out", 1435, limits(10, false, 1, 100),
+         BudgetVerdict::fits, ""},
+        // Past the data area the converter has no room, whatever the mode.
+        {"10 single slave past the data area", 1436, limits(10, false, 1, 100), BudgetVerdict::refused, over + "1440"},
+        {"10 by hand past the data area", 1440, limits(10, false, 0, 100), BudgetVerdict::refused, over + "1440"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

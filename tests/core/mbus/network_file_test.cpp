@@ -84,10 +84,10 @@ TEST(NetworkFile, ReadsOlderAndSparseFilesWithTheirDefaults) {
     ScratchDir dir;
     write_file(dir / "M_Bus.xml",
                "<?xml version=\"1.0\"?><!-- scan --><Net>"
-               "<N ID=\"12345678\" Node_ID_Type=\"1\" Enable_Node=\"yes\" NS_OnTimer=\"0\">"
+               "<N ID=\"12345678\" Node_ID_Type=\"1\" Enable_Node=\" 1 \" NS_OnTimer=\"0\">"
                "<V Desc=\"a\" Type=\"20\" Fun_Field=\"1\" Dim=\"3\" Enable=\"yes\" Scale=\"1\" StoNumber=\"x\"/>"
                "</N>"
-               "<N ID=\"9\" Enable_Node=\"0\"/>"
+               "<N ID=\"9\" Enable_Node=\"yes\"/>"
                "<N ID_Primary=\"4\"/>"
                "</Net>");
     const LoadedNetwork loaded = load_network(dir / "M_Bus.xml", 21);
