@@ -332,8 +332,9 @@ TEST(BankDump, CanFrameEntriesGiveBackEveryFieldOfEveryRow) {
         ASSERT_TRUE(dump.ok());
         EXPECT_EQ(dump->problem, "") << file.name;
         for (const DumpedSection& section : dump->sections) {
-            if (section.name == "main parameter block" || section.name == "K64 parameter block")
+            if (section.name == "main parameter block" || section.name == "K64 parameter block") {
                 EXPECT_EQ(value_of(section.fields, "can_frame_count"), "3") << section.name;
+            }
             if (section.name != "CAN frame section") continue;
             ++found;
             expect_entries_read_back(section, file.bytes, {&can_frame_entry()});
@@ -503,6 +504,8 @@ TEST(BankDump, CanopenEntriesGiveBackEveryFieldOfEveryRow) {
         EXPECT_EQ(main_blocks, 1u) << code;
         EXPECT_EQ(canopen_sections, code == 8 ? 2u : 1u) << code;
         EXPECT_EQ(guarding_sections, code == 8 ? 2u : 1u) << code;
+    }
+}
 
 namespace mbus_round_trip {
 
