@@ -186,9 +186,13 @@ constexpr Field kJ1939SendCounts[] = {main_record::frame_send_count, k64_record:
 constexpr Field kNmeaReceiveCounts[] = {main_record::frame_receive_count};
 constexpr Field kNmeaSendCounts[] = {main_record::frame_send_count};
 
+// A row without a request period has none (the window shows 1000 ms).
+constexpr FileDefault kJ1939ReceiveDefaults[] = {{"OnReq_Time", ""}};
+
 const TableSection kJ1939Receive{SectionKind::j1939_frames, app::ProjectFile::J1939RecFrames,
                                  tables::j1939_receive_table, receive_layout, kJ1939ReceiveGrids,
-                                 kPgnFrameEntries, true, kJ1939ReceiveCounts, false, kReceivePadding};
+                                 kPgnFrameEntries, true, kJ1939ReceiveCounts, false, kReceivePadding,
+                                 kJ1939ReceiveDefaults};
 const TableSection kJ1939Send{SectionKind::j1939_frames, app::ProjectFile::J1939SendFrames,
                               tables::j1939_transmit_table, send_layout, kJ1939SendGrids,
                               kPgnFrameEntries, true, kJ1939SendCounts, false, kSendPadding};

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <initializer_list>
+#include <optional>
 #include <vector>
 
 #include "common/text.h"
@@ -53,6 +54,33 @@ Result<std::vector<std::uint8_t>> encode_row(const EntryLayout& layout, const Gr
     const auto bytes = entry.bytes();
     return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
 }
+
+// A copy of a table's descriptor whose columns take the compile's own
+// defaults for attributes a row lacks.
+class CompileDescriptor {
+public:
+    CompileDescriptor(const tables::TableDescriptor& table, std::span<const FileDefault> defaults)
+        : descriptor_(table) {
+        for (const tables::GridDescriptor& grid : table.grids) {
+            std::vector<tables::ColumnDescriptor>& columns =
+                columns_.emplace_back(grid.columns.begin(), grid.columns.end());
+            for (tables::ColumnDescriptor& column : columns)
+                for (const FileDefault& file_default : defaults)
+                    if (column.attribute == file_default.attribute) column.load_default = file_default.value;
+            grids_.push_back(grid);
+            grids_.back().columns = columns;
+        }
+        descriptor_.grids = grids_;
+    }
+    CompileDescriptor(const CompileDescriptor&) = delete;
+    CompileDescriptor& operator=(const CompileDescriptor&) = delete;
+    const tables::TableDescriptor& descriptor() const { return descriptor_; }
+
+private:
+    std::vector<std::vector<tables::ColumnDescriptor>> columns_;
+    std::vector<tables::GridDescriptor> grids_;
+    tables::TableDescriptor descriptor_;
+};
 
 // The rows of each grid the file holds: the model holds at most the row
 // limit, the file may hold more.
@@ -126,7 +154,9 @@ Status encode_table_section(const TableSection& section, BuildState& state, Byte
         image.append_bytes(done->second);
         return Status::success();
     }
-    const tables::TableDescriptor& descriptor = section.table();
+    std::optional<CompileDescriptor> with_defaults;
+    if (!section.file_defaults.empty()) with_defaults.emplace(section.table(), section.file_defaults);
+    const tables::TableDescriptor& descriptor = with_defaults ? with_defaults->descriptor() : section.table();
     const EntryLayout& layout = section.layout();
     tables::TableContext context;
     context.product_code = state.product_code;
@@ -445,10 +475,15 @@ constexpr FieldRule kSnmpTrapWriteFields[] = {
 constexpr GridEntries kSnmpTrapReadGrids[] = {{"snmp-read", "Enable", false, kSnmpTrapReadFields}};
 constexpr GridEntries kSnmpTrapWriteGrids[] = {{"snmp-write", "Enable", true, kSnmpTrapWriteFields}};
 
+// A row without Enable is not sent, though the window shows it ticked.
+constexpr FileDefault kSnmpTrapDefaults[] = {{"Enable", ""}};
+
 const TableSection kSnmpTrapRead{SectionKind::snmp_trap, app::ProjectFile::SnmpTrap, tables::snmp_trap_table,
-                                 snmp_trap_entry, kSnmpTrapReadGrids, 256, true, {}};
+                                 snmp_trap_entry, kSnmpTrapReadGrids, 256, true, {}, false, {},
+                                 kSnmpTrapDefaults};
 const TableSection kSnmpTrapWrite{SectionKind::snmp_trap, app::ProjectFile::SnmpTrap, tables::snmp_trap_table,
-                                  snmp_trap_entry, kSnmpTrapWriteGrids, 256, true, {}};
+                                  snmp_trap_entry, kSnmpTrapWriteGrids, 256, true, {}, false, {},
+                                  kSnmpTrapDefaults};
 
 constexpr Field kTrapMainRead[] = {main_record::snmp_read_count};
 constexpr Field kTrapMainWrite[] = {main_record::snmp_write_count};

@@ -75,6 +75,14 @@ struct GridEntries {
     std::span<const FieldRule> fields;
 };
 
+// What the compile reads for a row that lacks the attribute, where the bank
+// layout and the window's load default part ways (the window shows a row
+// without Enable ticked; the converter's table leaves it out).
+struct FileDefault {
+    std::string_view attribute;
+    std::string_view value;
+};
+
 struct TableSection {
     SectionKind kind;
     app::ProjectFile file;
@@ -86,6 +94,7 @@ struct TableSection {
     std::span<const Field> counts;  // record fields that receive the number of entries
     bool extra_rows_ignored = false;  // rows beyond the capacity are left out instead of refused
     std::span<const std::uint8_t> padding = {};  // a padding entry's bytes; empty: zeros
+    std::span<const FileDefault> file_defaults = {};  // in place of the window's load defaults
 };
 
 // Conversions of the field maps.
