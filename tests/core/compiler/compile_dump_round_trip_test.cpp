@@ -479,6 +479,31 @@ const GridRows kMeterVariableRows{
       1},
      {{{"Enable", "1"}, {"Desc", "idle"}, {"Type", "0"}, {"Fun_Field", "0"}, {"Dim", "1"}}, {}, 2}}};
 
+// The record field that counts the used rows of a grid: a field of the main
+// parameter block (of the M-Bus second block for the M-Bus agent).
+const std::pair<sv, sv> kCountFields[] = {
+    {"modbus-read", "modbus_access_count"},
+    {"modbus-write", "modbus_access_count"},
+    {"modbus-tcp-read", "modbus_access_count"},
+    {"modbus-tcp-write", "modbus_access_count"},
+    {"snmp-read", "snmp_read_count"},
+    {"snmp-write", "snmp_write_count"},
+    {"can-receive", "can_frame_count"},
+    {"can-send", "can_frame_count"},
+    {"j1939-receive", "frame_receive_count"},
+    {"j1939-transmit", "frame_send_count"},
+    {"nmea-receive", "frame_receive_count"},
+    {"nmea-transmit", "frame_send_count"},
+    {"sdo-server-read", "canopen_counts.sdo_server_read"},
+    {"sdo-server-write", "canopen_counts.sdo_server_write"},
+    {"sdo-client-read", "canopen_counts.sdo_client_read"},
+    {"sdo-client-write", "canopen_counts.sdo_client_write"},
+    {"pdo-receive", "canopen_counts.receive_pdo"},
+    {"pdo-transmit", "canopen_counts.transmit_pdo"},
+    {"node-guard", "node_guard_count"},
+    {"devicenet-network", "devicenet_node_count"},
+};
+
 // Every table of the fixtures, for the compile of every product code.
 const GridRows* const kAllTables[] = {
     &kModbusReadRows,   &kModbusWriteRows,   &kModbusTcpReadRows, &kModbusTcpWriteRows, &kSnmpReadRows,
@@ -592,6 +617,7 @@ struct ExpectedPart {
 struct Expected {
     std::map<PartKey, ExpectedPart> parts;
     std::map<std::string, std::string> block_fields;  // field of every parameter block that has it
+    std::map<std::string, std::size_t> counts;        // count field of the main block: used rows
 };
 
 bool row_used(const Grid& grid, const Row& row) {
@@ -635,6 +661,8 @@ Expected expected_entries(const std::vector<const GridRows*>& tables, const std:
     std::vector<bool> nodes_used;
     for (const GridRows* rows : tables) {
         const Grid& grid = rows->grid;
+        for (const auto& [name, count] : kCountFields)
+            if (name == grid.name) expected.counts.try_emplace(std::string(count), 0);
         const PartKey key{std::string(grid.section), std::string(grid.part)};
         ExpectedPart& part = expected.parts[key];
         part.computed.insert(grid.computed.begin(), grid.computed.end());
@@ -649,6 +677,8 @@ Expected expected_entries(const std::vector<const GridRows*>& tables, const std:
                 continue;
             }
             if (!used) continue;
+            for (const auto& [name, count] : kCountFields)
+                if (name == grid.name) ++expected.counts[std::string(count)];
             const std::size_t number = ++numbers[key];
             Fields& fields = part.entries[number];
             for (const auto& [name, value] : grid.constant) fields[std::string(name)] = value;
@@ -752,9 +782,16 @@ std::optional<std::string> field_of(const DumpedFields& fields, sv name) {
 void expect_round_trip(const std::vector<BankDump>& dumps, const Expected& expected) {
     std::set<PartKey> parts_found;
     std::size_t blocks_with_fields = 0;
+    std::size_t count_blocks = 0;
     for (const BankDump& dump : dumps) {
         for (const DumpedSection& section : dump.sections) {
             const std::string where = dump.file + " " + section.name;
+            if (section.name == "main parameter block" || section.name == "M-Bus second parameter block") {
+                ++count_blocks;
+                for (const auto& [name, count] : expected.counts)
+                    EXPECT_EQ(field_of(section.fields, name).value_or("(none)"), std::to_string(count))
+                        << where << ": " << name;
+            }
             if (section.name.ends_with("parameter block")) {
                 bool has_all = !expected.block_fields.empty();
                 for (const auto& [name, value] : expected.block_fields) {
@@ -783,6 +820,9 @@ void expect_round_trip(const std::vector<BankDump>& dumps, const Expected& expec
         EXPECT_TRUE(parts_found.contains(key)) << "no " << key.section << " / " << key.part << " in any bank file";
     if (!expected.block_fields.empty()) {
         EXPECT_GT(blocks_with_fields, 0u);
+    }
+    if (!expected.counts.empty()) {
+        EXPECT_GT(count_blocks, 0u);
     }
 }
 
