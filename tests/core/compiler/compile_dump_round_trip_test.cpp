@@ -382,6 +382,9 @@ TEST(CompileDumpRoundTrip, EveryFieldOfEveryUsedRowComesBackAsWritten) {
         {16, true, {{"SNMP_MapType", "1"}}, kSnmpTables, {"Conversion"}},
         {18, false, {{"SNMP_MapType", "0"}}, kModbusTables},
         {20, true, {}, kSnmpTables, {"Conversion", "On_Command"}},
+        // A fixed SNMP map: no trap tables, and the option bits of the values are not read.
+        {21, false, kMeterKeys, {&kMeterNodeRows, &kMeterVariableRows},
+         {"Scale", "BCDtoINT", "SWAP", "TP_Mod_Regs", "ForceInteger32", "Conv_Float"}},
         {21, true, meter_variable, {&kMeterNodeRows, &kMeterVariableRows, &kSnmpReadRows, &kNoSnmpWriteRows},
          {"Scale", "On_Command"}},
         {22, false, {}, {&kDmxRows}},
