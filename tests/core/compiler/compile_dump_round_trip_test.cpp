@@ -423,49 +423,61 @@ TEST(CompileDumpRoundTrip, EverySectionSlotOfEveryRecipeHasItsEncoder) {
 }
 
 TEST(CompileDumpRoundTrip, EveryProductCodeWithItsTablesFilledShowsEveryTableSection) {
-    test::Keys parameters = kMeterKeys;
-    parameters.insert(parameters.end(), {{"SNMP_MAP", "Variable"}, {"SNMP_MapType", "1"}, {"J1939_TIMEOUT", "2"}, {"NMEA2000_TIMEOUT", "2"}});
+    test::Keys fixed_map = kMeterKeys;
+    fixed_map.insert(fixed_map.end(), {{"J1939_TIMEOUT", "2"}, {"NMEA2000_TIMEOUT", "2"}});
+    test::Keys variable_map = fixed_map;
+    variable_map.insert(variable_map.end(), {{"SNMP_MAP", "Variable"}, {"SNMP_MapType", "1"}});
     for (const int code : app::product_codes()) {
-        SCOPED_TRACE("product code " + std::to_string(code));
         const Recipe* recipe = recipe_for(code);
-        ASSERT_NE(recipe, nullptr);
+        ASSERT_NE(recipe, nullptr) << code;
         // The files the compile reads and the tables the windows edit.
         std::set<app::ProjectFile> files;
         for (const TableRead& read : recipe->tables) files.insert(read.file);
         for (const tables::TableEntry* table : tables::tables_of(code)) {
             EXPECT_TRUE(files.contains(table->file))
-                << "the compile leaves out " << app::project_file_info(table->file).name;
+                << code << ": the compile leaves out " << app::project_file_info(table->file).name;
             files.insert(table->file);
         }
         std::vector<const GridRows*> tables;
         for (const GridRows* rows : all_table_rows())
             if (files.contains(file_of(rows->grid))) tables.push_back(rows);
-        const bool variable_map = recipe->snmp_map != SnmpMapRule::none;
-        const std::vector<BankDump> dumps = compile_and_dump(code, variable_map, parameters, tables);
 
-        // Each table section of the recipe holds entries of the rows.
-        std::set<std::string> filled;
-        for (const BankDump& dump : dumps)
-            for (const DumpedSection& section : dump.sections)
-                if (std::any_of(section.parts.begin(), section.parts.end(),
-                                [](const DumpedPart& part) { return !part.entries.empty(); }))
-                    filled.insert(section.name);
-        for (const auto& image : recipe->images)
-            for (const ImagePart& part : image)
-                if (part.kind == ImagePart::Kind::section &&
-                    (part.when == SnmpCondition::always || (part.when == SnmpCondition::variable_map) == variable_map)) {
-                    EXPECT_TRUE(filled.contains(std::string(section_slot(part.section).name)))
-                        << section_slot(part.section).name << " is empty";
-                }
-        // A section inside the parameter blocks: a field of the blocks.
-        for (SectionKind kind : recipe->record_sections) {
-            ASSERT_EQ(kind, SectionKind::canopen_restart);
-            bool set = false;
+        // Each SNMP map the product code can have.
+        for (const bool variable : {true, false}) {
+            const SnmpMapRule rule = recipe->snmp_map;
+            if ((rule == SnmpMapRule::none && variable) || (rule == SnmpMapRule::always_variable && !variable))
+                continue;
+            SCOPED_TRACE("product code " + std::to_string(code) + (variable ? ", variable SNMP map" : ""));
+            const std::vector<BankDump> dumps =
+                compile_and_dump(code, variable, variable ? variable_map : fixed_map, tables);
+
+            // Each table section of the recipe holds entries of the rows; with a
+            // fixed SNMP map the trap section is that of empty tables.
+            std::set<std::string> filled;
             for (const BankDump& dump : dumps)
                 for (const DumpedSection& section : dump.sections)
-                    if (const auto field = field_of(section.fields, "canopen_restart"))
-                        set = set || field->find_first_not_of("0 ") != std::string::npos;
-            EXPECT_TRUE(set) << section_slot(kind).name << " is empty";
+                    if (std::any_of(section.parts.begin(), section.parts.end(),
+                                    [](const DumpedPart& part) { return !part.entries.empty(); }))
+                        filled.insert(section.name);
+            for (const auto& image : recipe->images)
+                for (const ImagePart& part : image) {
+                    if (part.kind != ImagePart::Kind::section) continue;
+                    if (part.when != SnmpCondition::always && (part.when == SnmpCondition::variable_map) != variable)
+                        continue;
+                    const bool read = part.section != SectionKind::snmp_trap || variable;
+                    EXPECT_EQ(filled.contains(std::string(section_slot(part.section).name)), read)
+                        << section_slot(part.section).name << (read ? " is empty" : " holds entries");
+                }
+            // A section inside the parameter blocks: a field of the blocks.
+            for (SectionKind kind : recipe->record_sections) {
+                ASSERT_EQ(kind, SectionKind::canopen_restart);
+                bool set = false;
+                for (const BankDump& dump : dumps)
+                    for (const DumpedSection& section : dump.sections)
+                        if (const auto field = field_of(section.fields, "canopen_restart"))
+                            set = set || field->find_first_not_of("0 ") != std::string::npos;
+                EXPECT_TRUE(set) << section_slot(kind).name << " is empty";
+            }
         }
     }
 }
