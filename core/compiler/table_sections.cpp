@@ -82,6 +82,11 @@ private:
     tables::TableDescriptor descriptor_;
 };
 
+bool row_used(const GridEntries& entries, const RowSource& row) {
+    const std::string& cell = row.cell(entries.used_when);
+    return entries.used_in_any_case ? to_upper_ascii(cell) == "Y" : cell == "Y";
+}
+
 // The rows of each grid the file holds: the model holds at most the row
 // limit, the file may hold more.
 int rows_in_file(const tables::TableLoad& load, int grid) {
@@ -192,7 +197,7 @@ Status encode_table_section(const TableSection& section, BuildState& state, Byte
                                        std::to_string(grid.row_limit) + " it can have");
             const RowSource source{model, columns, g, row, grid_entries.write_rows, state.product_code,
                                    state.snmp_map_variable, &state};
-            if (!grid_entries.used_when.empty() && source.cell(grid_entries.used_when) != "Y") continue;
+            if (!grid_entries.used_when.empty() && !row_used(grid_entries, source)) continue;
             if (count == section.capacity)
                 return row_failure(section, grid, row,
                                    "the " + std::string(section_slot(section.kind).name) + " takes at most " +
@@ -472,8 +477,8 @@ constexpr FieldRule kSnmpTrapWriteFields[] = {
     {"description", "Description", nullptr},
 };
 
-constexpr GridEntries kSnmpTrapReadGrids[] = {{"snmp-read", "Enable", false, kSnmpTrapReadFields}};
-constexpr GridEntries kSnmpTrapWriteGrids[] = {{"snmp-write", "Enable", true, kSnmpTrapWriteFields}};
+constexpr GridEntries kSnmpTrapReadGrids[] = {{"snmp-read", "Enable", false, kSnmpTrapReadFields, true}};
+constexpr GridEntries kSnmpTrapWriteGrids[] = {{"snmp-write", "Enable", true, kSnmpTrapWriteFields, true}};
 
 // A row without Enable is not sent, though the window shows it ticked.
 constexpr FileDefault kSnmpTrapDefaults[] = {{"Enable", ""}};

@@ -73,6 +73,7 @@ struct GridEntries {
     std::string_view used_when;  // a row is used when this cell is exactly "Y"; empty: every row
     bool write_rows = false;
     std::span<const FieldRule> fields;
+    bool used_in_any_case = false;  // "y" marks a used row too
 };
 
 // What the compile reads for a row that lacks the attribute, where the bank

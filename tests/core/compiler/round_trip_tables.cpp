@@ -250,7 +250,7 @@ const GridRows kSnmpReadRows{
      {{{"Community_Name", "Public"}, {"Type", "Int"}, {"Position", "5"}, {"NumBits", "8"}, {"Description", "c"}}},
      {{{"Enable", "N"}, {"Community_Name", "Public"}, {"Type", "Int"}, {"Position", "6"}, {"NumBits", "8"},
        {"Description", "d"}}},
-     {{{"Enable", "Y"}, {"Community_Name", "Public"}, {"Type", "Int"}, {"Position", "7"}, {"NumBits", "16"},
+     {{{"Enable", "y"}, {"Community_Name", "Public"}, {"Type", "Int"}, {"Position", "7"}, {"NumBits", "16"},
        {"Description", "e"}, {"IP_Address", "10.1.2.3"}, {"Conversion", "Float"}},
       {{"size_bits", "16"}}}}};
 const GridRows kSnmpWriteRows{
