@@ -48,6 +48,15 @@ void answer_next_message(MessageSeen& seen, const QString& button) {
     });
 }
 
+QString shown_caption(const QString& caption) {
+    QString shown;
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] == u'&' && i + 1 < caption.size()) ++i;
+        shown += caption[i];
+    }
+    return shown;
+}
+
 bool render_to_png(QWidget* widget, const std::string& file) {
     widget->ensurePolished();
     return widget->grab().save(QString::fromStdString(file), "PNG");

@@ -30,6 +30,10 @@ T* child(QWidget* parent, const char* name) {
     return parent->findChild<T*>(QString::fromLatin1(name));
 }
 
+// A button caption as it reads on the screen: without the "&" that marks
+// its mnemonic, "&&" shown as one ampersand.
+QString shown_caption(const QString& caption);
+
 // What a widget shows, for a look: grabs it to a PNG file.
 bool render_to_png(QWidget* widget, const std::string& file);
 

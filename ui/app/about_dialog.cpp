@@ -77,6 +77,7 @@ TFAbout::TFAbout(const app::Variant& variant, QWidget* parent, const QString& pr
     ok->setGeometry(width - kRightMargin - 85, 110 + shift, 85, 28);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    assign_mnemonics(this);
 }
 
 }  // namespace braidor::ui

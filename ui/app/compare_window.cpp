@@ -71,6 +71,7 @@ CompareWindow::CompareWindow(app::Session& session, QWidget* parent) : QDialog(p
 
     connect(Btn_Compare_, &QPushButton::clicked, this, &CompareWindow::compare);
     connect(Btn_Close_, &QPushButton::clicked, this, &QDialog::reject);
+    assign_mnemonics(this);
 }
 
 void CompareWindow::showEvent(QShowEvent* event) {

@@ -35,6 +35,7 @@ void TFNew_Project::Set_Lang() {
     set_label_text(L_Name_, t[40]);
     Btn_OK_->setText(button_caption(t[41]));
     Btn_Cancel_->setText(button_caption(t[42]));
+    assign_mnemonics(this);
 }
 
 void TFNew_Project::showEvent(QShowEvent* event) {

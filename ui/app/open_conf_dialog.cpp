@@ -39,6 +39,7 @@ void TFOpenConf::Set_Lang() {
     set_label_text(L_List_, t[48]);
     Btn_OK_->setText(button_caption(t[49]));
     Btn_Cancel_->setText(button_caption(t[50]));
+    assign_mnemonics(this);
 }
 
 void TFOpenConf::showEvent(QShowEvent* event) {

@@ -83,6 +83,10 @@ SitesWindow::SitesWindow(app::Session& session, QWidget* parent) : QDialog(paren
     E_Sites_->setPlaceholderText(QStringLiteral("site;KEY;TABLE:ROW:ATTRIBUTE ... one line per site"));
     Btn_Browse_ = push_button(this, "Btn_Browse", "Browse...", {636, 110, 128, 26});
     Btn_Preview_ = push_button(this, "Btn_Preview", "Preview", {636, 80, 128, 26});
+    // Tab reads the rows: the base and Preview, then the sites table and Browse.
+    setTabOrder(CB_Base_, Btn_Preview_);
+    setTabOrder(Btn_Preview_, E_Sites_);
+    setTabOrder(E_Sites_, Btn_Browse_);
 
     TV_Preview_ = new QTreeWidget(this);
     TV_Preview_->setObjectName("TV_Preview");
@@ -119,6 +123,7 @@ SitesWindow::SitesWindow(app::Session& session, QWidget* parent) : QDialog(paren
     connect(Btn_Run_, &QPushButton::clicked, this, &SitesWindow::run);
     connect(Btn_Close_, &QPushButton::clicked, this, &QDialog::reject);
     clear_preview("Choose the base configuration and the sites table, then Preview.");
+    assign_mnemonics(this);
 }
 
 void SitesWindow::showEvent(QShowEvent* event) {

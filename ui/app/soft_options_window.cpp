@@ -155,6 +155,7 @@ void TFSoftOptions::Set_Lang() {
     Btn_Cancel_->setText(button_caption(t[64]));
     Btn_Advance_Functions_->setText(button_caption(t[856]));
     if (!SL_Languages_.empty() || !language_in_use_.empty()) Update_Lang_Page(Show_Page_);
+    assign_mnemonics(this);
 }
 
 void TFSoftOptions::showEvent(QShowEvent* event) {

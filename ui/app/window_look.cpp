@@ -1,5 +1,6 @@
 #include "app/window_look.h"
 
+#include <QAbstractButton>
 #include <QDialog>
 #include <QLabel>
 #include <QPushButton>
@@ -7,6 +8,8 @@
 #include <QWidget>
 
 #include "app/qt_text.h"
+
+#include <vector>
 
 namespace braidor::ui {
 
@@ -65,6 +68,25 @@ DialogButtons add_ok_cancel(QDialog* dialog, int right, int top) {
     buttons.cancel->setGeometry(right - 85, top, 85, 28);
     QObject::connect(buttons.cancel, &QPushButton::clicked, dialog, &QDialog::reject);
     return buttons;
+}
+
+void assign_mnemonics(QWidget* window) {
+    std::vector<QAbstractButton*> buttons;
+    for (QWidget* w = window->nextInFocusChain(); w != window; w = w->nextInFocusChain()) {
+        auto* button = qobject_cast<QAbstractButton*>(w);
+        if (button == nullptr || button->window() != window || button->isHidden() || button->text().isEmpty())
+            continue;
+        auto* push = qobject_cast<QPushButton*>(button);
+        if (push != nullptr && push->isDefault())
+            buttons.insert(buttons.begin(), button);
+        else
+            buttons.push_back(button);
+    }
+    QString taken;
+    // The mnemonics that captions bring with them keep their letters.
+    for (QAbstractButton* button : buttons)
+        if (const QChar marked = mnemonic_of(button->text()); !marked.isNull()) taken += marked;
+    for (QAbstractButton* button : buttons) button->setText(with_mnemonic(button->text(), taken));
 }
 
 }  // namespace braidor::ui

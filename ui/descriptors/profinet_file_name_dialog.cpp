@@ -59,6 +59,7 @@ void TFProfinetFileName::Set_Lang() {
     set_label_text(L_Fixed_Part_2_, t[193]);
     Btn_OK_->setText(qs(t[194]));
     Btn_Cancel_->setText(qs(t[195]));
+    assign_mnemonics(this);
 }
 
 void TFProfinetFileName::showEvent(QShowEvent* event) {

@@ -77,12 +77,13 @@ void TFMeter_Bus::build_variable_page(QWidget* page) {
     row(L_Position_, "L_Position", E_Position_ = line_edit(page, "E_Position", kFieldLeft, 0, 80));
     row(L_Post_Operation_, "L_Post_Operation",
         CB_Post_Operation_ = combo(page, "CB_Post_Operation", kFieldLeft, 0, mbus::post_operation_names(), 140));
+    // Made in the order update_variable_rows lays them out, which Tab follows.
     CB_Scale_ = check_box(page, "CB_Scale", kLabelLeft, 0, 140);
     CB_BCDtoINT_ = check_box(page, "CB_BCDtoINT", 160, 0, 150);
     CB_SWAP_ = check_box(page, "CB_SWAP", 320, 0, 130);
-    CB_TP_Mod_Regs_ = check_box(page, "CB_TP_Mod_Regs", kLabelLeft, 0, 300);
     CB_ForceInteger32_ = check_box(page, "CB_ForceInteger32", kLabelLeft, 0, 150);
     CB_Conv_Float_ = check_box(page, "CB_Conv_Float", 160, 0, 200);
+    CB_TP_Mod_Regs_ = check_box(page, "CB_TP_Mod_Regs", kLabelLeft, 0, 300);
     Btn_Variable_ = button(page, "Btn_Variable", 290, 420, 160);
     connect(Btn_Variable_, &QPushButton::clicked, this, &TFMeter_Bus::Btn_VariableClick);
     connect(CB_Type_, &QComboBox::currentIndexChanged, this, [this] { update_variable_rows(); });

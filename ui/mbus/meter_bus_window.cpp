@@ -173,6 +173,7 @@ void TFMeter_Bus::Set_Lang() {
     CB_ForceInteger32_->setText("Force Integer 32");
     CB_Conv_Float_->setText("Convert in Float");
     show_selection();
+    assign_mnemonics(this);
 }
 
 void TFMeter_Bus::showEvent(QShowEvent* event) {

@@ -232,7 +232,6 @@ TFScanDecode::TFScanDecode(app::Session& session, QWidget* parent, mbus::ScanPac
     Btn_Save_ = named(new QPushButton(this), "Btn_Save");
     for (QPushButton* b : {Btn_Start_Scan_, Btn_Stop_Scan_, Btn_Abort_Scan_, Btn_New_Scan_, Btn_Save_}) {
         b->setMinimumSize(100, 28);
-        b->setAutoDefault(false);
         buttons->addWidget(b);
     }
     buttons->addStretch();
@@ -317,6 +316,7 @@ void TFScanDecode::Set_Lang() {
     Btn_Abort_Scan_->setText(button_caption(t[1223]));
     Btn_New_Scan_->setText(button_caption(t[1224]));
     Btn_Save_->setText(button_caption(t[1225]));
+    assign_mnemonics(this);
 }
 
 void TFScanDecode::showEvent(QShowEvent* event) {
@@ -374,6 +374,9 @@ void TFScanDecode::set_look(Look look) {
     Btn_Abort_Scan_->setVisible(look == Look::scanning);
     Btn_New_Scan_->setVisible(look == Look::finished);
     Btn_Save_->setVisible(look == Look::finished);
+    // Enter starts a scan, or saves the one that has finished.
+    Btn_Start_Scan_->setDefault(look == Look::idle);
+    Btn_Save_->setDefault(look == Look::finished);
     Panel_Settings_->setEnabled(look == Look::idle);
     Panel_Result_->setVisible(look != Look::idle);
     LB_Device_->setVisible(look == Look::scanning);

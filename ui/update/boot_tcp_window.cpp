@@ -126,6 +126,7 @@ void TFBootTCP::Set_Lang() {
     Btn_Update_->setText(qs(app::caption_text(t[81])));
     const update::UpdateProduct* product = update::update_product(session_.product_code());
     set_label_text(L_IP_Address_, t[71] + std::string(product ? product->device_name : ""));
+    assign_mnemonics(this);
 }
 
 void TFBootTCP::showEvent(QShowEvent* event) {

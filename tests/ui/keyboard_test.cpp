@@ -1,0 +1,331 @@
+// Every window driven from the keyboard alone: Tab reaches each control once
+// in the order a person reads the window, Enter presses the main action,
+// Escape closes, and no two captions of a window share a mnemonic.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QKeySequence>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/about_dialog.h"
+#include "app/compare_window.h"
+#include "app/main_window.h"
+#include "app/new_project_dialog.h"
+#include "app/open_conf_dialog.h"
+#include "app/qt_text.h"
+#include "app/sites_window.h"
+#include "app/soft_options_window.h"
+#include "descriptors/profinet_file_name_dialog.h"
+#include "mbus/meter_bus_window.h"
+#include "mbus/new_node_dialog.h"
+#include "mbus/scan_decode_window.h"
+#include "params/comm_window.h"
+#include "support/test_support.h"
+#include "tables/can_info_window.h"
+#include "tables/devicenet_offset_window.h"
+#include "tables/snmp_mbus_window.h"
+#include "tables/table_window.h"
+#include "ui/ui_test_support.h"
+#include "update/advance_functions_window.h"
+#include "update/boot_tcp_window.h"
+
+namespace braidor::ui {
+namespace {
+
+using Make = std::function<std::unique_ptr<QWidget>(app::Session&)>;
+
+template <class Window>
+std::unique_ptr<QWidget> with_session(app::Session& session) {
+    return std::make_unique<Window>(session);
+}
+
+std::unique_ptr<QWidget> table_window(app::Session& session, app::Step step) {
+    const tables::TableEntry* table = tables::table_for_step(session.product_code(), step);
+    if (table == nullptr) return nullptr;
+    return std::make_unique<TableWindow>(session, *table, program_row_clipboard());
+}
+
+struct KeyboardWindow {
+    const char* name;
+    int product_code;
+    Make make;
+    // The button that Enter presses from a control that is not a button;
+    // empty where the window has no main action.
+    const char* enter_presses;
+    bool escape_closes;
+};
+
+const KeyboardWindow kWindows[] = {
+    {"main window", 9, with_session<TFBraidoreFirmWare>, "", false},
+    {"main window with every step", 33, with_session<TFBraidoreFirmWare>, "", false},
+    {"new configuration", 9, with_session<TFNew_Project>, "Btn_OK", true},
+    {"open configuration", 9, with_session<TFOpenConf>, "Btn_OK", true},
+    {"about", 9,
+     [](app::Session& s) { return std::unique_ptr<QWidget>(new TFAbout(s.variant(), nullptr, "/opt/braidor")); },
+     "Btn_OK", true},
+    {"set communication", 9, with_session<TFParGen>, "Btn_OK", true},
+    {"set communication, SNMP", 18, with_session<TFParGen>, "Btn_OK", true},
+    {"modbus master table", 4, [](app::Session& s) { return table_window(s, app::Step::ModMSetAccess); }, "Btn_OK",
+     true},
+    {"restart table", 8, [](app::Session& s) { return table_window(s, app::Step::ReStartDevicesCanopen); }, "Btn_OK",
+     true},
+    {"can receive info", 0,
+     [](app::Session& s) {
+         return std::unique_ptr<QWidget>(new CanInfoWindow(s, tables::CanDirection::receive));
+     },
+     "", true},
+    {"devicenet offsets", 1, with_session<DeviceNetOffsetWindow>, "", true},
+    {"m-bus network", 10, [](app::Session& s) { return std::unique_ptr<QWidget>(new TFMeter_Bus(s)); }, "Btn_OK",
+     true},
+    {"new node address", 10, with_session<TFNewIDNode>, "Btn_OK", true},
+    {"m-bus snmp access", 21,
+     [](app::Session& s) {
+         return std::unique_ptr<QWidget>(new SnmpMbusWindow(s, std::vector<tables::MbusSnmpNode>{}));
+     },
+     "Btn_OK", true},
+    {"scan and decode", 10,
+     [](app::Session& s) {
+         // A reset byte that Start refuses: Enter is seen pressing it, and no scan goes out.
+         auto window = std::make_unique<TFScanDecode>(s);
+         test::child<QCheckBox>(window.get(), "CB_App_Reset")->setChecked(true);
+         test::child<QLineEdit>(window.get(), "E_App_Reset_Byte")->setText("x");
+         return std::unique_ptr<QWidget>(std::move(window));
+     },
+     "Btn_Start_Scan", true},
+    {"software options", 9, with_session<TFSoftOptions>, "Btn_OK", true},
+    {"software options, every tab", 4, with_session<TFSoftOptions>, "Btn_OK", true},
+    {"advanced functions", 4, with_session<TFAdvanceFunctions>, "", true},
+    {"update", 9, with_session<TFBootTCP>, "Btn_Next", true},
+    {"site variants", 9, with_session<SitesWindow>, "Btn_Preview", true},
+    {"compare", 9, with_session<CompareWindow>, "Btn_Compare", true},
+    {"profinet file name", 9,
+     [](app::Session& s) {
+         return std::unique_ptr<QWidget>(new TFProfinetFileName(s, descriptors::CalendarDate{2024, 2, 3}));
+     },
+     "Btn_OK", true},
+};
+
+void PrintTo(const KeyboardWindow& window, std::ostream* out) { *out << window.name; }
+
+// The control that stands for a focused widget: a spin box for its line
+// edit, a tab widget for its tab bar.
+QWidget* control_of(QWidget* widget) {
+    while (widget->parentWidget() != nullptr && widget->parentWidget()->focusProxy() == widget)
+        widget = widget->parentWidget();
+    return widget;
+}
+
+bool inside_item_view(QWidget* widget) {
+    for (QWidget* up = widget->parentWidget(); up != nullptr; up = up->parentWidget())
+        if (qobject_cast<QAbstractItemView*>(up)) return true;
+    return false;
+}
+
+// Of radio buttons that exclude each other, Tab stops at the checked one;
+// the arrow keys move between them.
+bool arrow_reached_radio(QWidget* widget) {
+    auto* radio = qobject_cast<QRadioButton*>(widget);
+    if (radio == nullptr || radio->isChecked() || !radio->autoExclusive()) return false;
+    for (QRadioButton* other : radio->parentWidget()->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly))
+        if (other->isChecked()) return true;
+    return false;
+}
+
+// Every enabled, visible control of the window that Tab can reach.
+std::vector<QWidget*> input_controls(QWidget* window) {
+    std::vector<QWidget*> controls;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (w->window() != window || !w->isVisible() || !w->isEnabled() || w->focusProxy() != nullptr) continue;
+        if ((w->focusPolicy() & Qt::TabFocus) != Qt::TabFocus || inside_item_view(w)) continue;
+        if (arrow_reached_radio(w)) continue;
+        QWidget* control = control_of(w);
+        if (std::find(controls.begin(), controls.end(), control) == controls.end()) controls.push_back(control);
+    }
+    return controls;
+}
+
+std::string describe(QWidget* w) {
+    const std::string name = w->objectName().toStdString();
+    return (name.empty() ? std::string(w->metaObject()->className()) : name);
+}
+
+// Presses Tab from the first control until the focus comes back to it (a
+// grid, where Tab moves between cells, is left with Ctrl+Tab).
+std::vector<QWidget*> walk_with_tab(QWidget* window) {
+    std::vector<QWidget*> controls = input_controls(window);
+    QWidget* first = nullptr;
+    for (QWidget* w = window->nextInFocusChain(); w != window && first == nullptr; w = w->nextInFocusChain())
+        if (std::find(controls.begin(), controls.end(), control_of(w)) != controls.end()) first = w;
+    if (first == nullptr) return {};
+    first->setFocus(Qt::TabFocusReason);
+    std::vector<QWidget*> reached;
+    for (int press = 0; press < 300; ++press) {
+        QWidget* focused = QApplication::focusWidget();
+        if (focused == nullptr) break;
+        QWidget* control = control_of(focused);
+        if (!reached.empty() && control == reached.front()) break;
+        reached.push_back(control);
+        auto* view = qobject_cast<QAbstractItemView*>(control);
+        const bool grid = view != nullptr && view->tabKeyNavigation();
+        QTest::keyClick(focused, Qt::Key_Tab, grid ? Qt::ControlModifier : Qt::NoModifier);
+    }
+    return reached;
+}
+
+// Whether b may follow a when a person reads the window: the next control
+// of the same row, a control below, or the top of a column to the right.
+// A control inside another (a grid on a tab page) follows it.
+bool reads_after(QWidget* a, QWidget* b) {
+    if (a->isAncestorOf(b) || b->isAncestorOf(a)) return true;
+    QWidget* window = a->window();
+    const QRect ra(a->mapTo(window, QPoint(0, 0)), a->size());
+    const QRect rb(b->mapTo(window, QPoint(0, 0)), b->size());
+    const int overlap = std::min(ra.bottom(), rb.bottom()) - std::max(ra.top(), rb.top());
+    if (overlap * 2 >= std::min(ra.height(), rb.height())) return rb.left() > ra.left();  // one row
+    if (rb.top() > ra.top()) return true;                                                // below
+    return rb.left() >= ra.right() - 2;                                                  // column to the right
+}
+
+void dismiss_message_boxes(QWidget* window) {
+    auto* timer = new QTimer(window);
+    QObject::connect(timer, &QTimer::timeout, window, [window] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal != nullptr && modal != window && modal->isVisible()) modal->close();
+    });
+    timer->start(5);
+}
+
+struct KeyboardFixture : ::testing::TestWithParam<KeyboardWindow> {
+    KeyboardFixture() { test::test_application(); }
+    test::ScratchDir home;
+};
+
+TEST_P(KeyboardFixture, TabReachesEveryControlOnceInReadingOrder) {
+    const KeyboardWindow& c = GetParam();
+    app::Session session(c.product_code, home.path());
+    ASSERT_TRUE(session.create_configuration("Plant1").ok());
+    std::unique_ptr<QWidget> window = c.make(session);
+    ASSERT_TRUE(window);
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+
+    const std::vector<QWidget*> controls = input_controls(window.get());
+    const std::vector<QWidget*> reached = walk_with_tab(window.get());
+    std::map<QWidget*, int> times;
+    for (QWidget* w : reached) ++times[w];
+    for (QWidget* w : controls) EXPECT_EQ(times[w], 1) << describe(w) << " reached " << times[w] << " times";
+    EXPECT_EQ(reached.size(), controls.size());
+    for (std::size_t i = 1; i < reached.size(); ++i)
+        EXPECT_TRUE(reads_after(reached[i - 1], reached[i]))
+            << describe(reached[i]) << " follows " << describe(reached[i - 1]);
+}
+
+TEST_P(KeyboardFixture, EnterPressesTheMainActionAndEscapeCloses) {
+    const KeyboardWindow& c = GetParam();
+    app::Session session(c.product_code, home.path());
+    ASSERT_TRUE(session.create_configuration("Plant1").ok());
+    std::unique_ptr<QWidget> window = c.make(session);
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    dismiss_message_boxes(window.get());
+
+    if (*c.enter_presses != '\0') {
+        auto* main_action = test::child<QPushButton>(window.get(), c.enter_presses);
+        ASSERT_NE(main_action, nullptr);
+        QSignalSpy pressed(main_action, &QAbstractButton::clicked);
+        // From a control that is no button and no grid (or the window itself).
+        QWidget* from = window.get();
+        for (QWidget* w : walk_with_tab(window.get())) {
+            auto* view = qobject_cast<QAbstractItemView*>(w);
+            if (!qobject_cast<QAbstractButton*>(w) && !(view && view->tabKeyNavigation())) {
+                from = w;
+                break;
+            }
+        }
+        // Enter in a grid moves down there and presses nothing.
+        for (QWidget* w : walk_with_tab(window.get())) {
+            auto* view = qobject_cast<QAbstractItemView*>(w);
+            if (view == nullptr || !view->tabKeyNavigation() || view->model()->rowCount() < 2) continue;
+            view->setFocus();
+            view->setCurrentIndex(view->model()->index(0, 1));
+            QTest::keyClick(view, Qt::Key_Return);
+            EXPECT_EQ(view->currentIndex().row(), 1) << describe(view);
+        }
+        EXPECT_EQ(pressed.count(), 0);
+        from->setFocus();
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : from, Qt::Key_Return);
+        EXPECT_EQ(pressed.count(), 1) << "Enter in " << describe(from);
+    }
+    if (c.escape_closes) {
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window.get(), Qt::Key_Escape);
+        EXPECT_FALSE(window->isVisible());
+    }
+}
+
+TEST_P(KeyboardFixture, NoTwoCaptionsShareAMnemonic) {
+    const KeyboardWindow& c = GetParam();
+    app::Session session(c.product_code, home.path());
+    ASSERT_TRUE(session.create_configuration("Plant1").ok());
+    std::unique_ptr<QWidget> window = c.make(session);
+    window->show();
+    std::map<QChar, std::string> owner;
+    int marked = 0;
+    for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
+        if (button->window() != window.get()) continue;
+        const QChar letter = mnemonic_of(button->text());
+        if (letter.isNull() || letter == u' ') continue;
+        ++marked;
+        const auto [at, first] = owner.emplace(letter, describe(button));
+        EXPECT_TRUE(first) << describe(button) << " and " << at->second << " share Alt+"
+                           << QString(letter).toStdString();
+    }
+    EXPECT_GT(marked, 0);
+}
+
+// The main window has no main action: Enter presses the step that has the focus.
+TEST(MainWindowKeyboard, EnterPressesTheFocusedStep) {
+    test::test_application();
+    test::ScratchDir home;
+    app::Session session(9, home.path());
+    ASSERT_TRUE(session.create_configuration("Plant1").ok());
+    TFBraidoreFirmWare window(session);
+    int opened = 0;
+    window.set_step_action(app::Step::PrmGen, [&] { ++opened; });
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QPushButton* step = window.step_button(app::Step::PrmGen);
+    step->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(step, Qt::Key_Return);
+    EXPECT_EQ(opened, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, KeyboardFixture, ::testing::ValuesIn(kWindows),
+                         [](const ::testing::TestParamInfo<KeyboardWindow>& info) {
+                             std::string name;
+                             for (const char* p = info.param.name; *p; ++p)
+                                 name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+                             return name;
+                         });
+
+}  // namespace
+}  // namespace braidor::ui
