@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QKeySequence>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -59,6 +60,14 @@ std::unique_ptr<QWidget> table_window(app::Session& session, app::Step step) {
     return std::make_unique<TableWindow>(session, *table, program_row_clipboard());
 }
 
+// The options window with two language files to choose from.
+std::unique_ptr<QWidget> options_with_languages(app::Session& session) {
+    std::filesystem::create_directories(session.folders().language);
+    for (const char* name : {"Deutsch", "English"})
+        test::write_file(session.folders().language / (std::string(name) + ".lng"), "STR0001 = x\n");
+    return std::make_unique<TFSoftOptions>(session);
+}
+
 struct KeyboardWindow {
     const char* name;
     int product_code;
@@ -106,8 +115,8 @@ const KeyboardWindow kWindows[] = {
          return std::unique_ptr<QWidget>(std::move(window));
      },
      "Btn_Start_Scan", true},
-    {"software options", 9, with_session<TFSoftOptions>, "Btn_OK", true},
-    {"software options, every tab", 4, with_session<TFSoftOptions>, "Btn_OK", true},
+    {"software options", 9, options_with_languages, "Btn_OK", true},
+    {"software options, every tab", 4, options_with_languages, "Btn_OK", true},
     {"advanced functions", 4, with_session<TFAdvanceFunctions>, "", true},
     {"update", 9, with_session<TFBootTCP>, "Btn_Next", true},
     {"site variants", 9, with_session<SitesWindow>, "Btn_Preview", true},
@@ -200,6 +209,17 @@ bool reads_after(QWidget* a, QWidget* b) {
     return rb.left() >= ra.right() - 2;                                                  // column to the right
 }
 
+// Shows the window as the active one, which the keyboard goes to.
+bool show_active(QWidget* window) {
+    window->show();
+    for (int attempt = 0; attempt < 5 && QApplication::activeWindow() != window; ++attempt) {
+        window->activateWindow();
+        (void)QTest::qWaitForWindowActive(window);
+        QApplication::processEvents();
+    }
+    return QApplication::activeWindow() == window;
+}
+
 void dismiss_message_boxes(QWidget* window) {
     auto* timer = new QTimer(window);
     QObject::connect(timer, &QTimer::timeout, window, [window] {
@@ -220,9 +240,7 @@ TEST_P(KeyboardFixture, TabReachesEveryControlOnceInReadingOrder) {
     ASSERT_TRUE(session.create_configuration("Plant1").ok());
     std::unique_ptr<QWidget> window = c.make(session);
     ASSERT_TRUE(window);
-    window->show();
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    ASSERT_TRUE(show_active(window.get()));
 
     const std::vector<QWidget*> controls = input_controls(window.get());
     const std::vector<QWidget*> reached = walk_with_tab(window.get());
@@ -240,9 +258,7 @@ TEST_P(KeyboardFixture, EnterPressesTheMainActionAndEscapeCloses) {
     app::Session session(c.product_code, home.path());
     ASSERT_TRUE(session.create_configuration("Plant1").ok());
     std::unique_ptr<QWidget> window = c.make(session);
-    window->show();
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    ASSERT_TRUE(show_active(window.get()));
     dismiss_message_boxes(window.get());
 
     if (*c.enter_presses != '\0') {
@@ -273,9 +289,7 @@ TEST_P(KeyboardFixture, EnterPressesTheMainActionAndEscapeCloses) {
         EXPECT_EQ(pressed.count(), 1) << "Enter in " << describe(from);
     }
     if (c.escape_closes) {
-        window->show();
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        ASSERT_TRUE(show_active(window.get()));
         QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window.get(), Qt::Key_Escape);
         EXPECT_FALSE(window->isVisible());
     }
@@ -310,13 +324,32 @@ TEST(MainWindowKeyboard, EnterPressesTheFocusedStep) {
     TFBraidoreFirmWare window(session);
     int opened = 0;
     window.set_step_action(app::Step::PrmGen, [&] { ++opened; });
-    window.show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(show_active(&window));
     QPushButton* step = window.step_button(app::Step::PrmGen);
     step->setFocus(Qt::TabFocusReason);
     QTest::keyClick(step, Qt::Key_Return);
     EXPECT_EQ(opened, 1);
+}
+
+// A language is chosen from the keyboard as with the mouse: it asks first.
+TEST(OptionsKeyboard, SpaceOrEnterOnALanguageAsksToSwitchToIt) {
+    test::test_application();
+    test::ScratchDir home;
+    app::Session session(9, home.path());
+    auto window = options_with_languages(session);
+    ASSERT_TRUE(show_active(window.get()));
+    for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return}) {
+        ASSERT_TRUE(show_active(window.get()));  // again after the question
+        auto* deutsch = test::child<QLabel>(window.get(), "L_L1");
+        ASSERT_EQ(deutsch->text(), "Deutsch");
+        deutsch->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(deutsch->hasFocus());
+        test::MessageSeen asked;
+        test::answer_next_message(asked, "No");
+        QTest::keyClick(deutsch, key);
+        EXPECT_EQ(asked.text, "Do you want to change the Language from English to Deutsch?");
+        EXPECT_TRUE(window->isVisible());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, KeyboardFixture, ::testing::ValuesIn(kWindows),

@@ -9,6 +9,7 @@
 
 #include "app/qt_text.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace braidor::ui {
@@ -76,12 +77,16 @@ void assign_mnemonics(QWidget* window) {
         auto* button = qobject_cast<QAbstractButton*>(w);
         if (button == nullptr || button->window() != window || button->isHidden() || button->text().isEmpty())
             continue;
-        auto* push = qobject_cast<QPushButton*>(button);
-        if (push != nullptr && push->isDefault())
-            buttons.insert(buttons.begin(), button);
-        else
-            buttons.push_back(button);
+        buttons.push_back(button);
     }
+    // The default button first, then what shows (not what waits on another
+    // tab page), so that the captions in sight get the letters first.
+    const auto rank = [window](const QAbstractButton* button) {
+        const auto* push = qobject_cast<const QPushButton*>(button);
+        if (push != nullptr && push->isDefault()) return 0;
+        return button->isVisibleTo(window) ? 1 : 2;
+    };
+    std::ranges::stable_sort(buttons, {}, rank);
     QString taken;
     // The mnemonics that captions bring with them keep their letters.
     for (QAbstractButton* button : buttons)

@@ -35,8 +35,9 @@ DialogButtons add_ok_cancel(QDialog* dialog, int right, int top);
 
 // Gives the captioned buttons of a window (push buttons, check boxes, radio
 // buttons; those hidden on purpose left out) mnemonics through
-// `with_mnemonic`, the default button first, then in focus order, each letter
-// once in the window. A window calls it after it has set its captions.
+// `with_mnemonic`, the default button first, then those in sight, then those
+// on other tab pages, each in focus order and each letter once in the window.
+// A window calls it after it has set its captions.
 void assign_mnemonics(QWidget* window);
 
 }  // namespace braidor::ui
