@@ -269,7 +269,8 @@ TEST_P(KeyboardFixture, EnterPressesTheMainActionAndEscapeCloses) {
         QWidget* from = window.get();
         for (QWidget* w : walk_with_tab(window.get())) {
             auto* view = qobject_cast<QAbstractItemView*>(w);
-            if (!qobject_cast<QAbstractButton*>(w) && !(view && view->tabKeyNavigation())) {
+            // (Enter on a link label follows the link, as on a button.)
+            if (!qobject_cast<QAbstractButton*>(w) && !qobject_cast<QLabel*>(w) && !(view && view->tabKeyNavigation())) {
                 from = w;
                 break;
             }
@@ -329,6 +330,37 @@ TEST(MainWindowKeyboard, EnterPressesTheFocusedStep) {
     step->setFocus(Qt::TabFocusReason);
     QTest::keyClick(step, Qt::Key_Return);
     EXPECT_EQ(opened, 1);
+}
+
+// The links of the main and About windows: Tab stops on them, Enter follows them.
+TEST(LinkKeyboard, TabReachesTheLinkAndEnterFollowsIt) {
+    test::test_application();
+    test::ScratchDir home;
+    app::Session session(9, home.path());
+    struct Case {
+        std::unique_ptr<QWidget> window;
+        const char* link;
+    };
+    Case cases[] = {
+        {std::make_unique<TFBraidoreFirmWare>(session), "L_Quorvane"},
+        {std::unique_ptr<QWidget>(new TFAbout(session.variant())), "L_Web"},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.link);
+        ASSERT_TRUE(show_active(c.window.get()));
+        auto* link = test::child<QLabel>(c.window.get(), c.link);
+        QObject::disconnect(link, &QLabel::linkActivated, nullptr, nullptr);  // no page opens here
+        QSignalSpy followed(link, &QLabel::linkActivated);
+        const std::vector<QWidget*> reached = walk_with_tab(c.window.get());
+        const auto at = std::find(reached.begin(), reached.end(), link);
+        ASSERT_NE(at, reached.end());
+        // Tab from the control before it, as a person arrives at it.
+        (at == reached.begin() ? reached.back() : *(at - 1))->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), link);
+        QTest::keyClick(link, Qt::Key_Return);
+        EXPECT_EQ(followed.count(), 1);
+    }
 }
 
 // A language is chosen from the keyboard as with the mouse: it asks first.

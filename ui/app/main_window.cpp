@@ -207,7 +207,7 @@ void TFBraidoreFirmWare::build_header() {
     for (QToolButton* button : {Btn_Info_, Btn_Opz_, Btn_Close_})
         connect(button, &QToolButton::clicked, this, [this, button] { Btn_SNMP_MIB_Click(button); });
 
-    LL_Update_ = add_label(this, "LL_Update", 208, 19);
+    LL_Update_ = add_link_label(this, "LL_Update", 208, 19);
     LL_Update_->setOpenExternalLinks(true);
     LL_Update_->hide();
 }
@@ -243,7 +243,7 @@ void TFBraidoreFirmWare::build_steps() {
         return std::pair(a->y(), a->x()) < std::pair(b->y(), b->x());
     });
     for (std::size_t i = 1; i < reading.size(); ++i) setTabOrder(reading[i - 1], reading[i]);
-    L_Quorvane_ = add_label(this, "L_Quorvane", layout.product_link.left, layout.product_link.top);
+    L_Quorvane_ = add_link_label(this, "L_Quorvane", layout.product_link.left, layout.product_link.top);
     L_Quorvane_->setText(QStringLiteral("<a href=\"page\">%1</a>").arg(qs(app::kMakerWebAddress)));
     L_Quorvane_->adjustSize();
     L_Quorvane_->setVisible(layout.product_link.visible);

@@ -113,7 +113,7 @@ QWidget* TFSoftOptions::build_connection_tab() {
     CB_En_Con_ = add_check_box(TS_Connection_, "CB_En_Con", 16, 16);
     CB_Update_ = add_check_box(TS_Connection_, "CB_Update", 16, 44);
     Btn_Check_Update_ = add_button(TS_Connection_, "Btn_Check_Update", 16, 84, 220, 28);
-    LL_Check_Update_ = add_label(TS_Connection_, "LL_Check_Update", 16, 126);
+    LL_Check_Update_ = add_link_label(TS_Connection_, "LL_Check_Update", 16, 126);
     LL_Check_Update_->setOpenExternalLinks(true);  // the shell opens the download page
     LL_Check_Update_->setTextFormat(Qt::RichText);
     LL_Check_Update_->setWordWrap(true);

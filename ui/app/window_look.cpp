@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QDialog>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QPalette>
@@ -58,6 +59,33 @@ QLabel* add_heading(QWidget* parent, int left, int top) {
 void set_label_text(QLabel* label, const std::string& text) {
     label->setText(label_caption(text));
     label->adjustSize();
+}
+
+namespace {
+
+// Arriving by Tab selects the link at once, where a plain label wants a
+// second Tab for it.
+class LinkLabel : public QLabel {
+public:
+    explicit LinkLabel(QWidget* parent) : QLabel(parent) {
+        setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    }
+
+protected:
+    void focusInEvent(QFocusEvent* event) override {
+        QLabel::focusInEvent(event);
+        if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason)
+            focusNextPrevChild(event->reason() == Qt::TabFocusReason);
+    }
+};
+
+}  // namespace
+
+QLabel* add_link_label(QWidget* parent, const char* name, int left, int top) {
+    auto* label = new LinkLabel(parent);
+    label->setObjectName(name);
+    label->move(left, top);
+    return label;
 }
 
 DialogButtons add_ok_cancel(QDialog* dialog, int right, int top) {
