@@ -316,6 +316,31 @@ TEST_P(KeyboardFixture, NoTwoCaptionsShareAMnemonic) {
     EXPECT_GT(marked, 0);
 }
 
+TEST(Mnemonics, FirstFreeLetterWordStartsFirstAndEachLetterOnce) {
+    struct Case {
+        const char* caption;
+        const char* taken;
+        const char* expected;
+        const char* taken_after;
+    };
+    const Case cases[] = {
+        {"OK", "", "&OK", "O"},
+        {"Set SDO Client", "S", "Set SDO &Client", "SC"},
+        {"Set SDO Server", "SD", "S&et SDO Server", "SDE"},
+        {"Scan && Decode", "S", "Scan && &Decode", "SD"},  // "&&" is an ampersand, never a mark
+        {"R&&D Setup", "", "&R&&D Setup", "R"},
+        {"E&xit", "", "E&xit", "X"},               // a mark the caption brings is kept
+        {"Cancel", "CANEL", "Cancel", "CANEL"},    // every letter taken: no mark
+        {"\u00dcber", "", "\u00dc&ber", "B"},  // letters a keyboard may lack are passed over
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        QString taken = QString::fromUtf8(c.taken);
+        EXPECT_EQ(with_mnemonic(QString::fromUtf8(c.caption), taken), QString::fromUtf8(c.expected));
+        EXPECT_EQ(taken, QString::fromUtf8(c.taken_after));
+    }
+}
+
 // The main window has no main action: Enter presses the step that has the focus.
 TEST(MainWindowKeyboard, EnterPressesTheFocusedStep) {
     test::test_application();

@@ -37,23 +37,32 @@ inline QChar mnemonic_of(const QString& caption) {
 }
 
 // A button caption with a mnemonic: the one it marks already, else "&"
-// before its first letter or digit that `taken` does not hold. The letter
-// used is added to `taken`; a caption whose letters are all taken stays as
-// it is, so that no two controls of a window share a mnemonic.
+// before the first letter or digit that `taken` does not hold, the first
+// letters of its words preferred. The letter used is added to `taken`; a
+// caption whose letters are all taken stays as it is, so that no two
+// controls of a window share a mnemonic.
 inline QString with_mnemonic(const QString& caption, QString& taken) {
     if (const QChar marked = mnemonic_of(caption); !marked.isNull()) {
         if (!taken.contains(marked)) taken += marked;
         return caption;
     }
-    for (qsizetype i = 0; i < caption.size(); ++i) {
-        if (caption[i] == u'&') {
-            ++i;  // "&&": the ampersand itself
-            continue;
+    for (const bool word_starts_only : {true, false}) {
+        bool word_start = true;
+        for (qsizetype i = 0; i < caption.size(); ++i) {
+            const QChar c = caption[i];
+            if (c == u'&') {
+                ++i;  // "&&": the ampersand itself
+                word_start = true;
+                continue;
+            }
+            const bool starts = word_start;
+            word_start = !c.isLetterOrNumber();
+            const QChar letter = c.toUpper();
+            if (!c.isLetterOrNumber() || letter.unicode() > 0x7f || taken.contains(letter)) continue;
+            if (word_starts_only && !starts) continue;
+            taken += letter;
+            return QString(caption).insert(i, u'&');
         }
-        const QChar letter = caption[i].toUpper();
-        if (!caption[i].isLetterOrNumber() || letter.unicode() > 0x7f || taken.contains(letter)) continue;
-        taken += letter;
-        return QString(caption).insert(i, u'&');
     }
     return caption;
 }
