@@ -76,7 +76,22 @@ struct KeyboardWindow {
     // empty where the window has no main action.
     const char* enter_presses;
     bool escape_closes;
+    // What a person does first, once the window shows; may be empty.
+    std::function<void(QWidget&)> after_show = {};
 };
+
+// The update window on its options page, after a converter answered.
+std::unique_ptr<QWidget> update_window(app::Session& session) {
+    session.settings().ip_address = "127.0.0.1";
+    auto window = std::make_unique<TFBootTCP>(session);
+    window->set_echo_channel_factory(test::answering_echo_channel);
+    return window;
+}
+void go_to_options_page(QWidget& window) {
+    test::child<QPushButton>(&window, "Btn_Ping")->click();
+    test::child<QPushButton>(&window, "Btn_Next")->click();
+    ASSERT_TRUE(test::child<QPushButton>(&window, "Btn_Update")->isVisible());
+}
 
 const KeyboardWindow kWindows[] = {
     {"main window", 9, with_session<TFBraidoreFirmWare>, "", false},
@@ -119,6 +134,7 @@ const KeyboardWindow kWindows[] = {
     {"software options, every tab", 4, options_with_languages, "Btn_OK", true},
     {"advanced functions", 4, with_session<TFAdvanceFunctions>, "", true},
     {"update", 9, with_session<TFBootTCP>, "Btn_Next", true},
+    {"update, options page", 9, update_window, "Btn_Update", true, go_to_options_page},
     {"site variants", 9, with_session<SitesWindow>, "Btn_Preview", true},
     {"compare", 9, with_session<CompareWindow>, "Btn_Compare", true},
     {"profinet file name", 9,
@@ -241,6 +257,7 @@ TEST_P(KeyboardFixture, TabReachesEveryControlOnceInReadingOrder) {
     std::unique_ptr<QWidget> window = c.make(session);
     ASSERT_TRUE(window);
     ASSERT_TRUE(show_active(window.get()));
+    if (c.after_show) c.after_show(*window);
 
     const std::vector<QWidget*> controls = input_controls(window.get());
     const std::vector<QWidget*> reached = walk_with_tab(window.get());
@@ -259,6 +276,7 @@ TEST_P(KeyboardFixture, EnterPressesTheMainActionAndEscapeCloses) {
     ASSERT_TRUE(session.create_configuration("Plant1").ok());
     std::unique_ptr<QWidget> window = c.make(session);
     ASSERT_TRUE(show_active(window.get()));
+    if (c.after_show) c.after_show(*window);
     dismiss_message_boxes(window.get());
 
     if (*c.enter_presses != '\0') {
@@ -302,6 +320,7 @@ TEST_P(KeyboardFixture, NoTwoCaptionsShareAMnemonic) {
     ASSERT_TRUE(session.create_configuration("Plant1").ok());
     std::unique_ptr<QWidget> window = c.make(session);
     window->show();
+    if (c.after_show) c.after_show(*window);
     std::map<QChar, std::string> owner;
     int marked = 0;
     for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
