@@ -16,6 +16,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 #include <functional>
 #include <map>
 #include <memory>
@@ -405,6 +406,30 @@ TEST(LinkKeyboard, TabReachesTheLinkAndEnterFollowsIt) {
         QTest::keyClick(link, Qt::Key_Return);
         EXPECT_EQ(followed.count(), 1);
     }
+}
+
+// In the M-Bus network tree Delete deletes what is selected, after asking.
+TEST(MeterBusKeyboard, DeleteInTheTreeAsksAndDeletesTheNode) {
+    test::test_application();
+    test::ScratchDir home;
+    app::Session session(10, home.path());
+    ASSERT_TRUE(session.create_configuration("Plant1").ok());
+    TFMeter_Bus window(session);
+    ASSERT_TRUE(show_active(&window));
+    test::child<QLineEdit>(&window, "E_ID_Primary")->setText("12");
+    test::child<QPushButton>(&window, "Btn_Node")->click();
+    auto* tree = test::child<QTreeWidget>(&window, "TV_Network");
+    ASSERT_EQ(tree->topLevelItem(0)->childCount(), 1);
+    tree->setCurrentItem(tree->topLevelItem(0)->child(0));
+    for (const char* answer : {"No", "Yes"}) {
+        ASSERT_TRUE(show_active(&window));  // again after the question
+        tree->setFocus();
+        test::MessageSeen asked;
+        test::answer_next_message(asked, answer);
+        QTest::keyClick(tree, Qt::Key_Delete);
+        EXPECT_TRUE(asked.seen) << answer;
+    }
+    EXPECT_EQ(tree->topLevelItem(0)->childCount(), 0);
 }
 
 // A language is chosen from the keyboard as with the mouse: it asks first.
