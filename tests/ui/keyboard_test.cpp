@@ -337,16 +337,40 @@ TEST_P(KeyboardFixture, NoTwoCaptionsShareAMnemonic) {
     if (c.after_show) c.after_show(*window);
     std::map<QChar, std::string> owner;
     int marked = 0;
-    for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
-        if (button->window() != window.get()) continue;
-        const QChar letter = mnemonic_of(button->text());
-        if (letter.isNull() || letter == u' ') continue;
+    const auto count = [&](QWidget* control, const QString& caption) {
+        const QChar letter = mnemonic_of(caption);
+        if (letter.isNull() || letter == u' ') return;
         ++marked;
-        const auto [at, first] = owner.emplace(letter, describe(button));
-        EXPECT_TRUE(first) << describe(button) << " and " << at->second << " share Alt+"
+        const auto [at, first] = owner.emplace(letter, describe(control));
+        EXPECT_TRUE(first) << describe(control) << " and " << at->second << " share Alt+"
                            << QString(letter).toStdString();
-    }
+    };
+    for (QAbstractButton* button : window->findChildren<QAbstractButton*>())
+        if (button->window() == window.get()) count(button, button->text());
+    for (QLabel* label : window->findChildren<QLabel*>())
+        if (label->window() == window.get() && label->buddy() != nullptr) count(label, label->text());
     EXPECT_GT(marked, 0);
+}
+
+TEST_P(KeyboardFixture, AltAndTheLetterOfALabelGoToItsControl) {
+    const KeyboardWindow& c = GetParam();
+    app::Session session(c.product_code, home.path());
+    ASSERT_TRUE(session.create_configuration("Plant1").ok());
+    std::unique_ptr<QWidget> window = c.make(session);
+    ASSERT_TRUE(show_active(window.get()));
+    if (c.after_show) c.after_show(*window);
+    for (QLabel* label : window->findChildren<QLabel*>()) {
+        QWidget* control = label->buddy();
+        if (control == nullptr || !label->isVisible() || !control->isVisible() || !control->isEnabled()) continue;
+        const QChar letter = mnemonic_of(label->text());
+        if (letter.isNull()) continue;
+        window->setFocus();
+        QTest::keyClick(window.get(), static_cast<char>(letter.toLower().unicode()), Qt::AltModifier);
+        QWidget* focused = QApplication::focusWidget();
+        EXPECT_TRUE(focused != nullptr && control_of(focused) == control_of(control))
+            << describe(label) << " Alt+" << QString(letter).toStdString() << " reached "
+            << (focused ? describe(focused) : std::string("nothing"));
+    }
 }
 
 TEST(Mnemonics, FirstFreeLetterWordStartsFirstAndEachLetterOnce) {

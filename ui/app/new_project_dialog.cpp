@@ -20,6 +20,7 @@ TFNew_Project::TFNew_Project(app::Session& session, QWidget* parent)
     E_Name_ = new QLineEdit(this);
     E_Name_->setObjectName("E_Name");
     E_Name_->setGeometry(16, 86, 299, 22);
+    L_Name_->setBuddy(E_Name_);
     const DialogButtons buttons = add_ok_cancel(this, 315, 122);
     Btn_OK_ = buttons.ok;
     Btn_Cancel_ = buttons.cancel;

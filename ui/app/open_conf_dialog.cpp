@@ -20,6 +20,7 @@ TFOpenConf::TFOpenConf(app::Session& session, QWidget* parent) : QDialog(parent)
     LB_Conf_ = new QListWidget(this);
     LB_Conf_->setObjectName("LB_Conf");
     LB_Conf_->setGeometry(16, 96, 345, 200);
+    L_List_->setBuddy(LB_Conf_);
     const DialogButtons buttons = add_ok_cancel(this, 361, 311);
     Btn_OK_ = buttons.ok;
     Btn_Cancel_ = buttons.cancel;

@@ -99,27 +99,67 @@ DialogButtons add_ok_cancel(QDialog* dialog, int right, int top) {
     return buttons;
 }
 
+namespace {
+
+// A caption that takes a mnemonic: a button's, or the label's of a control
+// (its buddy), which holds its text as written and shows the mark of its
+// mnemonic; the label keeps the text as written in a property, so that the
+// mark is set afresh on every call.
+struct Caption {
+    QAbstractButton* button = nullptr;
+    QLabel* label = nullptr;
+    QWidget* widget() const { return button ? static_cast<QWidget*>(button) : label; }
+    QString text() const {
+        if (button) return button->text();
+        if (label->text() == label->property("braidor_marked").toString())
+            return label->property("braidor_written").toString().replace(u'&', QStringLiteral("&&"));
+        return label->text().replace(u'&', QStringLiteral("&&"));
+    }
+    void set_text(const QString& marked) const {
+        if (button) return button->setText(marked);
+        label->setProperty("braidor_written", shown_text(marked));
+        label->setProperty("braidor_marked", marked);
+        label->setText(marked);
+    }
+    static QString shown_text(const QString& marked) {
+        QString shown;
+        for (qsizetype i = 0; i < marked.size(); ++i) {
+            if (marked[i] == u'&' && i + 1 < marked.size()) ++i;
+            shown += marked[i];
+        }
+        return shown;
+    }
+};
+
+}  // namespace
+
 void assign_mnemonics(QWidget* window) {
-    std::vector<QAbstractButton*> buttons;
+    std::vector<QLabel*> labels;
+    for (QLabel* label : window->findChildren<QLabel*>())
+        if (label->buddy() != nullptr && !label->isHidden() && !label->text().isEmpty()) labels.push_back(label);
+    std::vector<Caption> captions;
     for (QWidget* w = window->nextInFocusChain(); w != window; w = w->nextInFocusChain()) {
-        auto* button = qobject_cast<QAbstractButton*>(w);
-        if (button == nullptr || button->window() != window || button->isHidden() || button->text().isEmpty())
+        if (w->window() != window) continue;
+        if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+            if (!button->isHidden() && !button->text().isEmpty()) captions.push_back({button, nullptr});
             continue;
-        buttons.push_back(button);
+        }
+        for (QLabel* label : labels)
+            if (label->buddy() == w) captions.push_back({nullptr, label});
     }
     // The default button first, then what shows (not what waits on another
     // tab page), so that the captions in sight get the letters first.
-    const auto rank = [window](const QAbstractButton* button) {
-        const auto* push = qobject_cast<const QPushButton*>(button);
+    const auto rank = [window](const Caption& caption) {
+        const auto* push = qobject_cast<const QPushButton*>(caption.button);
         if (push != nullptr && push->isDefault()) return 0;
-        return button->isVisibleTo(window) ? 1 : 2;
+        return caption.widget()->isVisibleTo(window) ? 1 : 2;
     };
-    std::ranges::stable_sort(buttons, {}, rank);
+    std::ranges::stable_sort(captions, {}, rank);
     QString taken;
     // The mnemonics that captions bring with them keep their letters.
-    for (QAbstractButton* button : buttons)
-        if (const QChar marked = mnemonic_of(button->text()); !marked.isNull()) taken += marked;
-    for (QAbstractButton* button : buttons) button->setText(with_mnemonic(button->text(), taken));
+    for (const Caption& caption : captions)
+        if (const QChar marked = mnemonic_of(caption.text()); !marked.isNull()) taken += marked;
+    for (const Caption& caption : captions) caption.set_text(with_mnemonic(caption.text(), taken));
 }
 
 }  // namespace braidor::ui

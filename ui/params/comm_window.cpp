@@ -192,6 +192,11 @@ void TFParGen::build_row(RowWidgets& w, QWidget* group) {
         }
         break;
     }
+    // Alt and the label's mnemonic go to the row's control.
+    if (w.label != nullptr) {
+        QWidget* control = w.entry ? static_cast<QWidget*>(w.entry) : w.list ? static_cast<QWidget*>(w.list) : w.octets[0];
+        w.label->setBuddy(control);
+    }
     const params::KeyDescriptor* field = values_->variant().find(key_of(row));
     if (field != nullptr && field->fixed) {
         if (w.entry) w.entry->setReadOnly(true);
