@@ -20,6 +20,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -261,20 +262,27 @@ void dismiss_message_boxes(QWidget* window) {
 
 struct KeyboardFixture : ::testing::TestWithParam<KeyboardWindow> {
     KeyboardFixture() { test::test_application(); }
+    // The row's window, shown as the active window, after what a person does first.
+    QWidget* open() {
+        const KeyboardWindow& c = GetParam();
+        session.emplace(c.product_code, home.path());
+        EXPECT_TRUE(session->create_configuration("Plant1").ok());
+        window = c.make(*session);
+        if (!window || !show_active(window.get())) return nullptr;
+        if (c.after_show) c.after_show(*window);
+        return window.get();
+    }
     test::ScratchDir home;
+    std::optional<app::Session> session;
+    std::unique_ptr<QWidget> window;
 };
 
 TEST_P(KeyboardFixture, TabReachesEveryControlOnceInReadingOrder) {
-    const KeyboardWindow& c = GetParam();
-    app::Session session(c.product_code, home.path());
-    ASSERT_TRUE(session.create_configuration("Plant1").ok());
-    std::unique_ptr<QWidget> window = c.make(session);
-    ASSERT_TRUE(window);
-    ASSERT_TRUE(show_active(window.get()));
-    if (c.after_show) c.after_show(*window);
+    QWidget* window = open();
+    ASSERT_NE(window, nullptr);
 
-    const std::vector<QWidget*> controls = input_controls(window.get());
-    const std::vector<QWidget*> reached = walk_with_tab(window.get());
+    const std::vector<QWidget*> controls = input_controls(window);
+    const std::vector<QWidget*> reached = walk_with_tab(window);
     std::map<QWidget*, int> times;
     for (QWidget* w : reached) ++times[w];
     for (QWidget* w : controls) EXPECT_EQ(times[w], 1) << describe(w) << " reached " << times[w] << " times";
@@ -286,20 +294,17 @@ TEST_P(KeyboardFixture, TabReachesEveryControlOnceInReadingOrder) {
 
 TEST_P(KeyboardFixture, EnterPressesTheMainActionAndEscapeCloses) {
     const KeyboardWindow& c = GetParam();
-    app::Session session(c.product_code, home.path());
-    ASSERT_TRUE(session.create_configuration("Plant1").ok());
-    std::unique_ptr<QWidget> window = c.make(session);
-    ASSERT_TRUE(show_active(window.get()));
-    if (c.after_show) c.after_show(*window);
-    dismiss_message_boxes(window.get());
+    QWidget* window = open();
+    ASSERT_NE(window, nullptr);
+    dismiss_message_boxes(window);
 
     if (*c.enter_presses != '\0') {
-        auto* main_action = test::child<QPushButton>(window.get(), c.enter_presses);
+        auto* main_action = test::child<QPushButton>(window, c.enter_presses);
         ASSERT_NE(main_action, nullptr);
         QSignalSpy pressed(main_action, &QAbstractButton::clicked);
         // From a control that is no button and no grid (or the window itself).
-        QWidget* from = window.get();
-        for (QWidget* w : walk_with_tab(window.get())) {
+        QWidget* from = window;
+        for (QWidget* w : walk_with_tab(window)) {
             auto* view = qobject_cast<QAbstractItemView*>(w);
             // (Enter on a link label follows the link, as on a button.)
             if (!qobject_cast<QAbstractButton*>(w) && !qobject_cast<QLabel*>(w) && !(view && view->tabKeyNavigation())) {
@@ -308,7 +313,7 @@ TEST_P(KeyboardFixture, EnterPressesTheMainActionAndEscapeCloses) {
             }
         }
         // Enter in a grid moves down there and presses nothing.
-        for (QWidget* w : walk_with_tab(window.get())) {
+        for (QWidget* w : walk_with_tab(window)) {
             auto* view = qobject_cast<QAbstractItemView*>(w);
             if (view == nullptr || !view->tabKeyNavigation() || view->model()->rowCount() < 2) continue;
             view->setFocus();
@@ -322,19 +327,15 @@ TEST_P(KeyboardFixture, EnterPressesTheMainActionAndEscapeCloses) {
         EXPECT_EQ(pressed.count(), 1) << "Enter in " << describe(from);
     }
     if (c.escape_closes) {
-        ASSERT_TRUE(show_active(window.get()));
-        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window.get(), Qt::Key_Escape);
+        ASSERT_TRUE(show_active(window));
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window, Qt::Key_Escape);
         EXPECT_FALSE(window->isVisible());
     }
 }
 
 TEST_P(KeyboardFixture, NoTwoCaptionsShareAMnemonic) {
-    const KeyboardWindow& c = GetParam();
-    app::Session session(c.product_code, home.path());
-    ASSERT_TRUE(session.create_configuration("Plant1").ok());
-    std::unique_ptr<QWidget> window = c.make(session);
-    window->show();
-    if (c.after_show) c.after_show(*window);
+    QWidget* window = open();
+    ASSERT_NE(window, nullptr);
     std::map<QChar, std::string> owner;
     int marked = 0;
     const auto count = [&](QWidget* control, const QString& caption) {
@@ -346,26 +347,22 @@ TEST_P(KeyboardFixture, NoTwoCaptionsShareAMnemonic) {
                            << QString(letter).toStdString();
     };
     for (QAbstractButton* button : window->findChildren<QAbstractButton*>())
-        if (button->window() == window.get()) count(button, button->text());
+        if (button->window() == window) count(button, button->text());
     for (QLabel* label : window->findChildren<QLabel*>())
-        if (label->window() == window.get() && label->buddy() != nullptr) count(label, label->text());
+        if (label->window() == window && label->buddy() != nullptr) count(label, label->text());
     EXPECT_GT(marked, 0);
 }
 
 TEST_P(KeyboardFixture, AltAndTheLetterOfALabelGoToItsControl) {
-    const KeyboardWindow& c = GetParam();
-    app::Session session(c.product_code, home.path());
-    ASSERT_TRUE(session.create_configuration("Plant1").ok());
-    std::unique_ptr<QWidget> window = c.make(session);
-    ASSERT_TRUE(show_active(window.get()));
-    if (c.after_show) c.after_show(*window);
+    QWidget* window = open();
+    ASSERT_NE(window, nullptr);
     for (QLabel* label : window->findChildren<QLabel*>()) {
         QWidget* control = label->buddy();
         if (control == nullptr || !label->isVisible() || !control->isVisible() || !control->isEnabled()) continue;
         const QChar letter = mnemonic_of(label->text());
         if (letter.isNull()) continue;
         window->setFocus();
-        QTest::keyClick(window.get(), static_cast<char>(letter.toLower().unicode()), Qt::AltModifier);
+        QTest::keyClick(window, static_cast<char>(letter.toLower().unicode()), Qt::AltModifier);
         QWidget* focused = QApplication::focusWidget();
         EXPECT_TRUE(focused != nullptr && control_of(focused) == control_of(control))
             << describe(label) << " Alt+" << QString(letter).toStdString() << " reached "
@@ -398,13 +395,21 @@ TEST(Mnemonics, FirstFreeLetterWordStartsFirstAndEachLetterOnce) {
     }
 }
 
-// The main window has no main action: Enter presses the step that has the focus.
-TEST(MainWindowKeyboard, EnterPressesTheFocusedStep) {
-    test::test_application();
+// A configuration Plant1 of a product code in a scratch program folder.
+struct OneWindowKeyboard : ::testing::Test {
+    OneWindowKeyboard() { test::test_application(); }
+    app::Session& configured(int product_code) {
+        session.emplace(product_code, home.path());
+        EXPECT_TRUE(session->create_configuration("Plant1").ok());
+        return *session;
+    }
     test::ScratchDir home;
-    app::Session session(9, home.path());
-    ASSERT_TRUE(session.create_configuration("Plant1").ok());
-    TFBraidoreFirmWare window(session);
+    std::optional<app::Session> session;
+};
+
+// The main window has no main action: Enter presses the step that has the focus.
+TEST_F(OneWindowKeyboard, MainWindowEnterPressesTheFocusedStep) {
+    TFBraidoreFirmWare window(configured(9));
     int opened = 0;
     window.set_step_action(app::Step::PrmGen, [&] { ++opened; });
     ASSERT_TRUE(show_active(&window));
@@ -415,10 +420,8 @@ TEST(MainWindowKeyboard, EnterPressesTheFocusedStep) {
 }
 
 // The links of the main and About windows: Tab stops on them, Enter follows them.
-TEST(LinkKeyboard, TabReachesTheLinkAndEnterFollowsIt) {
-    test::test_application();
-    test::ScratchDir home;
-    app::Session session(9, home.path());
+TEST_F(OneWindowKeyboard, LinksTabReachesTheLinkAndEnterFollowsIt) {
+    app::Session& session = configured(9);
     struct Case {
         std::unique_ptr<QWidget> window;
         const char* link;
@@ -446,12 +449,8 @@ TEST(LinkKeyboard, TabReachesTheLinkAndEnterFollowsIt) {
 }
 
 // In the M-Bus network tree Delete deletes what is selected, after asking.
-TEST(MeterBusKeyboard, DeleteInTheTreeAsksAndDeletesTheNode) {
-    test::test_application();
-    test::ScratchDir home;
-    app::Session session(10, home.path());
-    ASSERT_TRUE(session.create_configuration("Plant1").ok());
-    TFMeter_Bus window(session);
+TEST_F(OneWindowKeyboard, MeterBusDeleteInTheTreeAsksAndDeletesTheNode) {
+    TFMeter_Bus window(configured(10));
     ASSERT_TRUE(show_active(&window));
     test::child<QLineEdit>(&window, "E_ID_Primary")->setText("12");
     test::child<QPushButton>(&window, "Btn_Node")->click();
@@ -470,11 +469,8 @@ TEST(MeterBusKeyboard, DeleteInTheTreeAsksAndDeletesTheNode) {
 }
 
 // A language is chosen from the keyboard as with the mouse: it asks first.
-TEST(OptionsKeyboard, SpaceOrEnterOnALanguageAsksToSwitchToIt) {
-    test::test_application();
-    test::ScratchDir home;
-    app::Session session(9, home.path());
-    auto window = options_with_languages(session);
+TEST_F(OneWindowKeyboard, OptionsSpaceOrEnterOnALanguageAsksToSwitchToIt) {
+    auto window = options_with_languages(configured(9));
     ASSERT_TRUE(show_active(window.get()));
     for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return}) {
         ASSERT_TRUE(show_active(window.get()));  // again after the question
