@@ -17,6 +17,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <chrono>
+#include <utility>
 #include <pugixml.hpp>
 
 #include "app/messages.h"
@@ -217,6 +218,13 @@ TFScanDecode::TFScanDecode(app::Session& session, QWidget* parent, mbus::ScanPac
     grid->addWidget(E_Timeout_Percent_, 9, 1);
     grid->addWidget(L_Timeout_Add_, 9, 2);
     grid->addWidget(E_Timeout_Add_, 9, 3);
+    // Alt and a label's mnemonic go to its field.
+    const std::pair<QLabel*, QWidget*> fields[] = {
+        {L_Scan_By_, CB_Scan_By_}, {L_From_, E_From_},         {L_To_, E_To_},
+        {L_Hardware_, CB_Hardware_}, {L_IP_Address_, E_IP_[0]}, {L_Port_, E_Port_},
+        {L_Baudrate_, CB_Baudrate_}, {L_Parity_, CB_Parity_},  {L_Cut_After_, E_Cut_After_},
+        {L_Timeout_Percent_, E_Timeout_Percent_}, {L_Timeout_Add_, E_Timeout_Add_}};
+    for (const auto& [label, field] : fields) label->setBuddy(field);
     for (QWidget* w : std::initializer_list<QWidget*>{CB_Hardware_, CB_Baudrate_, CB_Parity_, E_Timeout_Percent_, E_Timeout_Add_})
         w->setFixedWidth(90);
     grid->setColumnMinimumWidth(1, 150);
