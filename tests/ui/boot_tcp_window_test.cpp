@@ -18,15 +18,6 @@ namespace {
 namespace fs = std::filesystem;
 using test::child;
 
-// A converter that answers every echo request with data.
-class AnsweringChannel final : public update::EchoChannel {
-public:
-    Status send_request(const update::Ipv4Octets&, std::uint16_t, std::string_view) override {
-        return Status::success();
-    }
-    update::EchoReply await_reply(std::chrono::milliseconds) override { return update::EchoReply::with_data; }
-};
-
 struct BootWindowFixture : ::testing::Test {
     BootWindowFixture() {
         test::test_application();
@@ -109,7 +100,7 @@ TEST_F(BootWindowFixture, ExecuteStartsTheUpdaterAndKeepsRepaintingWhileItRuns) 
     fs::permissions(program, fs::perms::owner_all);
     TFBootTCP window(session);
     window.set_echo_channel_factory(
-        [] { return Result<std::unique_ptr<update::EchoChannel>>(std::make_unique<AnsweringChannel>()); });
+        test::answering_echo_channel);
     window.show();
     const char* address[4] = {"192", "168", "0", "10"};
     type_address(window, address);

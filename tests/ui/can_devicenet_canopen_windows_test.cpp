@@ -108,7 +108,7 @@ TEST(CanopenWindows, RestartSelectsEveryNodeAndKeepsAllRows) {
     Project project(33);
     auto window = project.open_table(app::Step::ReStartDevicesCanopen);
     EXPECT_EQ(child<QPushButton>(window.get(), "Btn_InsRow"), nullptr);
-    EXPECT_EQ(child<QPushButton>(window.get(), "Btn_SelectAll")->text(), "Select All");
+    EXPECT_EQ(test::shown_caption(child<QPushButton>(window.get(), "Btn_SelectAll")->text()), "Select All");
     EXPECT_EQ(window->grid_view(0)->model()->rowCount(), 127);
     child<QPushButton>(window.get(), "Btn_SelectAll")->click();
     type_cell(*window, 4, "Mnemonic", "pump");

@@ -224,13 +224,13 @@ TEST_F(CommWindowFixture, TriggeredSdoAddressesSwallowTheDot) {
 TEST_F(CommWindowFixture, TextsAreTakenAgainOnEveryShowing) {
     open(9);
     auto window = show_window();
-    EXPECT_EQ(child<QLabel>(window.get(), "L_PROFINET_NB_IN")->text(), "Number Byte IN");
+    EXPECT_EQ(test::shown_caption(child<QLabel>(window.get(), "L_PROFINET_NB_IN")->text()), "Number Byte IN");
     window->hide();
     session->texts().set(97, "Octets en entree");
     session->texts().set(139, " Serie ");
     window->show();
     QApplication::processEvents();
-    EXPECT_EQ(child<QLabel>(window.get(), "L_PROFINET_NB_IN")->text(), "Octets en entree");
+    EXPECT_EQ(test::shown_caption(child<QLabel>(window.get(), "L_PROFINET_NB_IN")->text()), "Octets en entree");
     EXPECT_EQ(child<QGroupBox>(window.get(), "GB_Serial")->title(), " Serie ");
 }
 

@@ -63,7 +63,7 @@ TEST_F(MainWindowFixture, StepColumnOfTheReferenceAndLargestVariants) {
     app::Session session(9, home.path());
     TFBraidoreFirmWare window(session);
     EXPECT_EQ(window.windowTitle(), "Quorvane - Braidor TK-3130 - PROFINET / Serial ");
-    EXPECT_EQ(child<QPushButton>(&window, "Btn_Prm_Gen")->text(), "Set Communication");
+    EXPECT_EQ(test::shown_caption(child<QPushButton>(&window, "Btn_Prm_Gen")->text()), "Set Communication");
     EXPECT_EQ(child<QLabel>(&window, "L_Name_Conf")->text(), "None Configuration Opened ");
     EXPECT_EQ(child<QLabel>(&window, "L_SW_Code")->text(), "TK-3130");
     EXPECT_EQ(child<QLabel>(&window, "L_Quorvane")->pos(), QPoint(565, 260));
@@ -210,10 +210,10 @@ TEST_F(MainWindowFixture, TextsComeFromTheLanguageInUse) {
     ASSERT_TRUE(app::save_settings(settings, home / "Braidor.xml"));
     app::Session session(9, home.path());
     TFBraidoreFirmWare window(session);
-    EXPECT_EQ(child<QPushButton>(&window, "Btn_Prm_Gen")->text(), "Imposta Comunicazione");
+    EXPECT_EQ(test::shown_caption(child<QPushButton>(&window, "Btn_Prm_Gen")->text()), "Imposta Comunicazione");
     EXPECT_EQ(child<QLabel>(&window, "L_Name_Conf")->text(), "Nessuna configurazione ");
     EXPECT_EQ(child<QWidget>(&window, "TFNew_Project")->windowTitle(), "Nuova Configurazione");
-    EXPECT_EQ(child<QPushButton>(&window, "Btn_NodeGuard_CANopen")->text(), "Set Node Guarding");
+    EXPECT_EQ(test::shown_caption(child<QPushButton>(&window, "Btn_NodeGuard_CANopen")->text()), "Set Node Guarding");
 }
 
 TEST_F(MainWindowFixture, AboutWindowOfMakerAndPrivateLabel) {

@@ -76,9 +76,9 @@ TEST_F(MeterBusFixture, AddANodeAndTwoVariablesThenOkWritesThem) {
     type(window, "E_Node_Desc", "Heat");
     child<QCheckBox>(&window, "CB_Node_State")->setChecked(true);
     child<QComboBox>(&window, "CB_Cut_After")->setCurrentIndex(249);
-    EXPECT_EQ(child<QPushButton>(&window, "Btn_Node")->text(), "ADD NODE");
+    EXPECT_EQ(test::shown_caption(child<QPushButton>(&window, "Btn_Node")->text()), "ADD NODE");
     click(window, "Btn_Node");
-    EXPECT_EQ(child<QPushButton>(&window, "Btn_Node")->text(), "MODIFY NODE");
+    EXPECT_EQ(test::shown_caption(child<QPushButton>(&window, "Btn_Node")->text()), "MODIFY NODE");
     // A node without variables is not polled: nothing is counted yet.
     EXPECT_EQ(bytes_used(window), "Bytes Used : 1");
 

@@ -87,7 +87,7 @@ TEST_F(ProfinetXmlStepFixture, FileNameWindowShowsItsPartsAndRefusesAPath) {
     EXPECT_EQ(names->windowTitle(), "PROFINET XML File Name");
     EXPECT_EQ(child<QLabel>(names, "L_Fixed_1")->text(), "GSDML-V2.31-Quorvane-GW-3130");
     EXPECT_EQ(child<QLabel>(names, "L_Fixed_2")->text(), "-20240203.xml");
-    EXPECT_EQ(child<QLabel>(names, "L_User_Part")->text(), "User Part");
+    EXPECT_EQ(test::shown_caption(child<QLabel>(names, "L_User_Part")->text()), "User Part");
 
     test::MessageSeen refused;
     bool still_open = false;

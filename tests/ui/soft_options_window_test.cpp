@@ -137,7 +137,7 @@ TEST_F(SoftOptionsFixture, SevenLanguagesOnTwoPagesAndASwitchUntilCancel) {
     QTest::mouseClick(child<QLabel>(&window, "L_L1"), Qt::LeftButton);
     EXPECT_EQ(asked.text, "Do you want to change the Language from English to Svenska?");
     EXPECT_EQ(window.windowTitle(), "Programinstallningar");  // every window shows the new texts at once
-    EXPECT_EQ(main.step_button(app::Step::New)->text(), "Ny");
+    EXPECT_EQ(test::shown_caption(main.step_button(app::Step::New)->text()), "Ny");
     EXPECT_EQ(child<QLabel>(&window, "L_Sel_Lang")->text(), "Selected Language : Svenska");
     child<QPushButton>(&window, "Btn_Cancel")->click();
     EXPECT_EQ(session.settings().language, "English");  // the next start keeps the old language

@@ -48,6 +48,31 @@ void answer_next_message(MessageSeen& seen, const QString& button) {
     });
 }
 
+namespace {
+
+class AnsweringChannel final : public update::EchoChannel {
+public:
+    Status send_request(const update::Ipv4Octets&, std::uint16_t, std::string_view) override {
+        return Status::success();
+    }
+    update::EchoReply await_reply(std::chrono::milliseconds) override { return update::EchoReply::with_data; }
+};
+
+}  // namespace
+
+Result<std::unique_ptr<update::EchoChannel>> answering_echo_channel() {
+    return Result<std::unique_ptr<update::EchoChannel>>(std::make_unique<AnsweringChannel>());
+}
+
+QString shown_caption(const QString& caption) {
+    QString shown;
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] == u'&' && i + 1 < caption.size()) ++i;
+        shown += caption[i];
+    }
+    return shown;
+}
+
 bool render_to_png(QWidget* widget, const std::string& file) {
     widget->ensurePolished();
     return widget->grab().save(QString::fromStdString(file), "PNG");

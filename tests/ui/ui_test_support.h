@@ -5,7 +5,11 @@
 #include <QApplication>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <string>
+
+#include "common/result.h"
+#include "update/echo_channel.h"
 
 namespace braidor::test {
 
@@ -29,6 +33,13 @@ template <class T>
 T* child(QWidget* parent, const char* name) {
     return parent->findChild<T*>(QString::fromLatin1(name));
 }
+
+// A button caption as it reads on the screen: without the "&" that marks
+// its mnemonic, "&&" shown as one ampersand.
+QString shown_caption(const QString& caption);
+
+// An echo channel of a converter that answers every request with data.
+Result<std::unique_ptr<update::EchoChannel>> answering_echo_channel();
 
 // What a widget shows, for a look: grabs it to a PNG file.
 bool render_to_png(QWidget* widget, const std::string& file);

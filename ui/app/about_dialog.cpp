@@ -51,7 +51,7 @@ TFAbout::TFAbout(const app::Variant& variant, QWidget* parent, const QString& pr
     document->setText("Document Code : " + qs(variant.document_code));
     document->adjustSize();
 
-    auto* link = add_label(this, "L_Web", 120, 90);
+    auto* link = add_link_label(this, "L_Web", 120, 90);
     link->setText(QStringLiteral("<a href=\"page\">%1</a>").arg(qs(app::kMakerWebAddress)));
     link->adjustSize();
     link->setVisible(!variant.private_label());
@@ -77,6 +77,8 @@ TFAbout::TFAbout(const app::Variant& variant, QWidget* parent, const QString& pr
     ok->setGeometry(width - kRightMargin - 85, 110 + shift, 85, 28);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    ok->setFocus();  // opens on OK, not on the link above it: Enter closes the window
+    assign_mnemonics(this);
 }
 
 }  // namespace braidor::ui

@@ -31,12 +31,16 @@ CompareWindow::CompareWindow(app::Session& session, QWidget* parent) : QDialog(p
     add_software_code_label(this, session.variant().software_code, session.product_code() == 2004 ? 18 : 24);
     set_label_text(add_heading(this, 16, 52), "Compare Configurations");
 
-    set_label_text(add_label(this, "L_Left", 16, 86), "Left:");
+    QLabel* left = add_label(this, "L_Left", 16, 86);
+    set_label_text(left, "Left:");
     CB_Left_ = new QComboBox(this);
+    left->setBuddy(CB_Left_);
     CB_Left_->setObjectName("CB_Left");
     CB_Left_->setGeometry(60, 82, 250, 22);
-    set_label_text(add_label(this, "L_Right", 330, 86), "Right:");
+    QLabel* right = add_label(this, "L_Right", 330, 86);
+    set_label_text(right, "Right:");
     CB_Right_ = new QComboBox(this);
+    right->setBuddy(CB_Right_);
     CB_Right_->setObjectName("CB_Right");
     CB_Right_->setGeometry(378, 82, 250, 22);
     Btn_Compare_ = new QPushButton(QStringLiteral("Compare"), this);
@@ -71,6 +75,7 @@ CompareWindow::CompareWindow(app::Session& session, QWidget* parent) : QDialog(p
 
     connect(Btn_Compare_, &QPushButton::clicked, this, &CompareWindow::compare);
     connect(Btn_Close_, &QPushButton::clicked, this, &QDialog::reject);
+    assign_mnemonics(this);
 }
 
 void CompareWindow::showEvent(QShowEvent* event) {

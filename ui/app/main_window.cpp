@@ -8,6 +8,9 @@
 #include <QStyle>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "app/about_dialog.h"
 #include "app/compare_window.h"
@@ -184,26 +187,27 @@ void TFBraidoreFirmWare::build_header() {
     L_Name_Conf_ = add_label(this, "L_Name_Conf", 87, 75);
     L_Name_Conf_L2_ = add_label(this, "L_Name_Conf_L2", 87, 88);
 
-    Btn_Info_ = image_button(this, "Btn_Info", 516, QStyle::SP_MessageBoxInformation);
-    Btn_Opz_ = image_button(this, "Btn_Opz", 574, QStyle::SP_FileDialogDetailedView);
-    Btn_Close_ = image_button(this, "Btn_Close", 632, QStyle::SP_DialogCloseButton);
-    for (QToolButton* button : {Btn_Info_, Btn_Opz_, Btn_Close_})
-        connect(button, &QToolButton::clicked, this, [this, button] { Btn_SNMP_MIB_Click(button); });
-
     // Tools that work across configurations; each window made on first use and kept.
     QToolButton* tools = image_button(this, "Btn_Tools", 458, QStyle::SP_FileDialogListView);
     tools->setToolTip(QStringLiteral("Tools"));
     tools->setPopupMode(QToolButton::InstantPopup);
     auto* menu = new QMenu(tools);
     menu->setObjectName("Menu_Tools");
-    menu->addAction(QStringLiteral("Site Variants..."), this, [this] { open_kept<SitesWindow>(this, session_); })
+    menu->addAction(QStringLiteral("&Site Variants..."), this, [this] { open_kept<SitesWindow>(this, session_); })
         ->setObjectName("Act_Sites");
-    menu->addAction(QStringLiteral("Compare Configurations..."), this,
+    menu->addAction(QStringLiteral("&Compare Configurations..."), this,
                     [this] { open_kept<CompareWindow>(this, session_); })
         ->setObjectName("Act_Compare");
     tools->setMenu(menu);
 
-    LL_Update_ = add_label(this, "LL_Update", 208, 19);
+    // Made after the tools button at their left, so that Tab follows the row.
+    Btn_Info_ = image_button(this, "Btn_Info", 516, QStyle::SP_MessageBoxInformation);
+    Btn_Opz_ = image_button(this, "Btn_Opz", 574, QStyle::SP_FileDialogDetailedView);
+    Btn_Close_ = image_button(this, "Btn_Close", 632, QStyle::SP_DialogCloseButton);
+    for (QToolButton* button : {Btn_Info_, Btn_Opz_, Btn_Close_})
+        connect(button, &QToolButton::clicked, this, [this, button] { Btn_SNMP_MIB_Click(button); });
+
+    LL_Update_ = add_link_label(this, "LL_Update", 208, 19);
     LL_Update_->setOpenExternalLinks(true);
     LL_Update_->hide();
 }
@@ -226,12 +230,20 @@ void TFBraidoreFirmWare::build_steps() {
         button->setFlat(true);
         button->setStyleSheet(kStepButtonStyle);
         button->setCursor(Qt::PointingHandCursor);
+        button->setAutoDefault(true);  // Enter presses the step that has the focus
         if (info.caption_text < 0) button->setText(button_caption(info.fixed_caption));
         button->setVisible(placed.at.visible);
         connect(button, &QPushButton::clicked, this, [this, button] { Btn_SNMP_MIB_Click(button); });
         step_buttons_[placed.step] = button;
     }
-    L_Quorvane_ = add_label(this, "L_Quorvane", layout.product_link.left, layout.product_link.top);
+    // Tab goes down the step rows, the first button of a row before the second.
+    std::vector<QPushButton*> reading;
+    for (const auto& [step, button] : step_buttons_) reading.push_back(button);
+    std::ranges::sort(reading, [](const QPushButton* a, const QPushButton* b) {
+        return std::pair(a->y(), a->x()) < std::pair(b->y(), b->x());
+    });
+    for (std::size_t i = 1; i < reading.size(); ++i) setTabOrder(reading[i - 1], reading[i]);
+    L_Quorvane_ = add_link_label(this, "L_Quorvane", layout.product_link.left, layout.product_link.top);
     L_Quorvane_->setText(QStringLiteral("<a href=\"page\">%1</a>").arg(qs(app::kMakerWebAddress)));
     L_Quorvane_->adjustSize();
     L_Quorvane_->setVisible(layout.product_link.visible);
@@ -265,6 +277,7 @@ void TFBraidoreFirmWare::Set_Lang() {
         if (info.caption_text >= 0) button->setText(button_caption(t[info.caption_text]));
     }
     show_configuration();
+    assign_mnemonics(this);
 }
 
 void TFBraidoreFirmWare::Change_Language() {

@@ -20,6 +20,7 @@ TFNew_Project::TFNew_Project(app::Session& session, QWidget* parent)
     E_Name_ = new QLineEdit(this);
     E_Name_->setObjectName("E_Name");
     E_Name_->setGeometry(16, 86, 299, 22);
+    L_Name_->setBuddy(E_Name_);
     const DialogButtons buttons = add_ok_cancel(this, 315, 122);
     Btn_OK_ = buttons.ok;
     Btn_Cancel_ = buttons.cancel;
@@ -35,6 +36,7 @@ void TFNew_Project::Set_Lang() {
     set_label_text(L_Name_, t[40]);
     Btn_OK_->setText(button_caption(t[41]));
     Btn_Cancel_->setText(button_caption(t[42]));
+    assign_mnemonics(this);
 }
 
 void TFNew_Project::showEvent(QShowEvent* event) {

@@ -20,6 +20,7 @@ TFOpenConf::TFOpenConf(app::Session& session, QWidget* parent) : QDialog(parent)
     LB_Conf_ = new QListWidget(this);
     LB_Conf_->setObjectName("LB_Conf");
     LB_Conf_->setGeometry(16, 96, 345, 200);
+    L_List_->setBuddy(LB_Conf_);
     const DialogButtons buttons = add_ok_cancel(this, 361, 311);
     Btn_OK_ = buttons.ok;
     Btn_Cancel_ = buttons.cancel;
@@ -39,6 +40,7 @@ void TFOpenConf::Set_Lang() {
     set_label_text(L_List_, t[48]);
     Btn_OK_->setText(button_caption(t[49]));
     Btn_Cancel_->setText(button_caption(t[50]));
+    assign_mnemonics(this);
 }
 
 void TFOpenConf::showEvent(QShowEvent* event) {

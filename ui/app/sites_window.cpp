@@ -72,17 +72,25 @@ SitesWindow::SitesWindow(app::Session& session, QWidget* parent) : QDialog(paren
     add_software_code_label(this, session.variant().software_code, session.product_code() == 2004 ? 18 : 24);
     set_label_text(add_heading(this, 16, 52), "Site Variants");
 
-    set_label_text(add_label(this, "L_Base", 16, 86), "Base configuration:");
+    QLabel* base = add_label(this, "L_Base", 16, 86);
+    set_label_text(base, "Base configuration:");
     CB_Base_ = new QComboBox(this);
+    base->setBuddy(CB_Base_);
     CB_Base_->setObjectName("CB_Base");
     CB_Base_->setGeometry(150, 82, 240, 22);
-    set_label_text(add_label(this, "L_Sites", 16, 116), "Sites table (CSV):");
+    QLabel* sites = add_label(this, "L_Sites", 16, 116);
+    set_label_text(sites, "Sites table (CSV):");
     E_Sites_ = new QLineEdit(this);
+    sites->setBuddy(E_Sites_);
     E_Sites_->setObjectName("E_Sites");
     E_Sites_->setGeometry(150, 112, 476, 22);
     E_Sites_->setPlaceholderText(QStringLiteral("site;KEY;TABLE:ROW:ATTRIBUTE ... one line per site"));
     Btn_Browse_ = push_button(this, "Btn_Browse", "Browse...", {636, 110, 128, 26});
     Btn_Preview_ = push_button(this, "Btn_Preview", "Preview", {636, 80, 128, 26});
+    // Tab reads the rows: the base and Preview, then the sites table and Browse.
+    setTabOrder(CB_Base_, Btn_Preview_);
+    setTabOrder(Btn_Preview_, E_Sites_);
+    setTabOrder(E_Sites_, Btn_Browse_);
 
     TV_Preview_ = new QTreeWidget(this);
     TV_Preview_->setObjectName("TV_Preview");
@@ -119,6 +127,7 @@ SitesWindow::SitesWindow(app::Session& session, QWidget* parent) : QDialog(paren
     connect(Btn_Run_, &QPushButton::clicked, this, &SitesWindow::run);
     connect(Btn_Close_, &QPushButton::clicked, this, &QDialog::reject);
     clear_preview("Choose the base configuration and the sites table, then Preview.");
+    assign_mnemonics(this);
 }
 
 void SitesWindow::showEvent(QShowEvent* event) {

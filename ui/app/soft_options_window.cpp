@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
@@ -96,6 +97,9 @@ QWidget* TFSoftOptions::build_language_tab() {
             label->setCursor(Qt::PointingHandCursor);
             label->installEventFilter(this);
         }
+        // The keyboard chooses a language too: Tab to its name, then Space or Enter.
+        L_L_[k]->setFocusPolicy(Qt::StrongFocus);
+        L_L_[k]->setStyleSheet("QLabel:focus { border: 1px dotted rgb(60, 60, 60); }");
     }
     Btn_Prev_ = add_button(TS_Language_, "Btn_Prev", 12, 180, 85);
     Btn_Next_ = add_button(TS_Language_, "Btn_Next", 384, 180, 85);
@@ -109,7 +113,7 @@ QWidget* TFSoftOptions::build_connection_tab() {
     CB_En_Con_ = add_check_box(TS_Connection_, "CB_En_Con", 16, 16);
     CB_Update_ = add_check_box(TS_Connection_, "CB_Update", 16, 44);
     Btn_Check_Update_ = add_button(TS_Connection_, "Btn_Check_Update", 16, 84, 220, 28);
-    LL_Check_Update_ = add_label(TS_Connection_, "LL_Check_Update", 16, 126);
+    LL_Check_Update_ = add_link_label(TS_Connection_, "LL_Check_Update", 16, 126);
     LL_Check_Update_->setOpenExternalLinks(true);  // the shell opens the download page
     LL_Check_Update_->setTextFormat(Qt::RichText);
     LL_Check_Update_->setWordWrap(true);
@@ -155,6 +159,7 @@ void TFSoftOptions::Set_Lang() {
     Btn_Cancel_->setText(button_caption(t[64]));
     Btn_Advance_Functions_->setText(button_caption(t[856]));
     if (!SL_Languages_.empty() || !language_in_use_.empty()) Update_Lang_Page(Show_Page_);
+    assign_mnemonics(this);
 }
 
 void TFSoftOptions::showEvent(QShowEvent* event) {
@@ -214,7 +219,12 @@ void TFSoftOptions::Btn_NextClick(int step) {
 }
 
 bool TFSoftOptions::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseButtonRelease) {
+    bool chosen = event->type() == QEvent::MouseButtonRelease;
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        chosen = key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter;
+    }
+    if (chosen) {
         for (int k = 0; k < app::kLanguageSlots; ++k) {
             if (watched == I_L_[k] || watched == L_L_[k]) {
                 LangClick(k);

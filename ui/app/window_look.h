@@ -25,6 +25,10 @@ QLabel* add_heading(QWidget* parent, int left, int top);
 // and sizes the label to it.
 void set_label_text(QLabel* label, const std::string& text);
 
+// A label for a link that the keyboard reaches too: one Tab stops on the
+// link, Enter follows it as a click does.
+QLabel* add_link_label(QWidget* parent, const char* name, int left, int top);
+
 // The OK and Cancel buttons of a dialog, side by side with their right edge
 // at `right`; OK is the default button and Cancel rejects the dialog.
 struct DialogButtons {
@@ -32,5 +36,12 @@ struct DialogButtons {
     QPushButton* cancel;
 };
 DialogButtons add_ok_cancel(QDialog* dialog, int right, int top);
+
+// Gives the captioned buttons of a window (push buttons, check boxes, radio
+// buttons; those hidden on purpose left out) mnemonics through
+// `with_mnemonic`, the default button first, then those in sight, then those
+// on other tab pages, each in focus order and each letter once in the window.
+// A window calls it after it has set its captions.
+void assign_mnemonics(QWidget* window);
 
 }  // namespace braidor::ui

@@ -40,6 +40,7 @@ TFProfinetFileName::TFProfinetFileName(app::Session& session, descriptors::Calen
     E_User_Part_ = new QLineEdit(this);
     E_User_Part_->setObjectName("E_User_Part");
     E_User_Part_->setGeometry(262, kRowTop + 20, 184, 22);
+    L_User_Part_->setBuddy(E_User_Part_);
     L_Fixed_Part_2_ = add_label(this, "L_Fixed_Part_2", 456, kRowTop);
     L_Fixed_2_ = part_label(this, "L_Fixed_2", 456, 128, second_part_);
     const DialogButtons buttons = add_ok_cancel(this, kWidth - 16, 172);
@@ -59,6 +60,7 @@ void TFProfinetFileName::Set_Lang() {
     set_label_text(L_Fixed_Part_2_, t[193]);
     Btn_OK_->setText(qs(t[194]));
     Btn_Cancel_->setText(qs(t[195]));
+    assign_mnemonics(this);
 }
 
 void TFProfinetFileName::showEvent(QShowEvent* event) {

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <algorithm>
+#include <utility>
 
 #include "app/window_look.h"
 #include "mbus/meter_bus_controls.h"
@@ -49,6 +50,9 @@ void TFMeter_Bus::build_node_page(QWidget* page) {
     CB_Cut_After_->setGeometry(kFieldLeft, 360, 70, 22);
     for (int frames = 1; frames <= 250; ++frames) CB_Cut_After_->addItem(QString::number(frames));
     L_Frames_ = add_label(page, "L_Frames", kFieldLeft + 78, 364);
+    for (const auto& [label, field] : {std::pair<QLabel*, QWidget*>{L_Node_Desc_, E_Node_Desc_}, {L_Swap_IN_, CB_Swap_IN_},
+                                       {L_Var_List_, CB_Var_List_}, {L_Cut_After_, CB_Cut_After_}})
+        label->setBuddy(field);
     Btn_Node_ = button(page, "Btn_Node", 290, 410, 160);
     connect(Btn_Node_, &QPushButton::clicked, this, &TFMeter_Bus::Btn_NodeClick);
     connect(CB_Var_List_, &QComboBox::currentIndexChanged, this, [this] { update_variable_rows(); });
@@ -60,6 +64,7 @@ void TFMeter_Bus::build_variable_page(QWidget* page) {
     // closes the gaps of the rows that the list mode hides.
     const auto row = [&](QLabel*& label, const char* label_name, QWidget* field) {
         label = add_label(page, label_name, kLabelLeft, 0);
+        label->setBuddy(field);
         variable_rows_.push_back({label, field});
         return field;
     };
@@ -77,12 +82,13 @@ void TFMeter_Bus::build_variable_page(QWidget* page) {
     row(L_Position_, "L_Position", E_Position_ = line_edit(page, "E_Position", kFieldLeft, 0, 80));
     row(L_Post_Operation_, "L_Post_Operation",
         CB_Post_Operation_ = combo(page, "CB_Post_Operation", kFieldLeft, 0, mbus::post_operation_names(), 140));
+    // Made in the order update_variable_rows lays them out, which Tab follows.
     CB_Scale_ = check_box(page, "CB_Scale", kLabelLeft, 0, 140);
     CB_BCDtoINT_ = check_box(page, "CB_BCDtoINT", 160, 0, 150);
     CB_SWAP_ = check_box(page, "CB_SWAP", 320, 0, 130);
-    CB_TP_Mod_Regs_ = check_box(page, "CB_TP_Mod_Regs", kLabelLeft, 0, 300);
     CB_ForceInteger32_ = check_box(page, "CB_ForceInteger32", kLabelLeft, 0, 150);
     CB_Conv_Float_ = check_box(page, "CB_Conv_Float", 160, 0, 200);
+    CB_TP_Mod_Regs_ = check_box(page, "CB_TP_Mod_Regs", kLabelLeft, 0, 300);
     Btn_Variable_ = button(page, "Btn_Variable", 290, 420, 160);
     connect(Btn_Variable_, &QPushButton::clicked, this, &TFMeter_Bus::Btn_VariableClick);
     connect(CB_Type_, &QComboBox::currentIndexChanged, this, [this] { update_variable_rows(); });

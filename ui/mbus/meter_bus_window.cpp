@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -107,22 +108,26 @@ void TFMeter_Bus::build_tree() {
     TV_Network_->setColumnWidth(2, 50);
     TV_Network_->setUniformRowHeights(true);
     TV_Network_->setContextMenuPolicy(Qt::ActionsContextMenu);
+    // The menu opens with the context-menu key too; Delete deletes in the tree.
     const struct {
         const char* name;
         const char* text;
         std::function<void()> run;
+        QKeySequence shortcut;
     } actions[] = {
-        {"Act_Copy_Variable", "Copy Variable", [this] { Copy_Variable(); }},
-        {"Act_Paste_Variable", "Paste Variable", [this] { Paste_Variable(); }},
-        {"Act_Copy_Node", "Copy Node", [this] { Copy_Node(); }},
-        {"Act_Paste_Node", "Paste Node", [this] { Paste_Node(); }},
-        {"Act_Delete_Items", "Delete Items", [this] { Delete_Items(); }},
-        {"Act_Enable_Item", "Enable", [this] { Enable_Item(true); }},
-        {"Act_Disable_Item", "Disable", [this] { Enable_Item(false); }},
+        {"Act_Copy_Variable", "Copy Variable", [this] { Copy_Variable(); }, {}},
+        {"Act_Paste_Variable", "Paste Variable", [this] { Paste_Variable(); }, {}},
+        {"Act_Copy_Node", "Copy Node", [this] { Copy_Node(); }, {}},
+        {"Act_Paste_Node", "Paste Node", [this] { Paste_Node(); }, {}},
+        {"Act_Delete_Items", "Delete Items", [this] { Delete_Items(); }, QKeySequence(QKeySequence::Delete)},
+        {"Act_Enable_Item", "Enable", [this] { Enable_Item(true); }, {}},
+        {"Act_Disable_Item", "Disable", [this] { Enable_Item(false); }, {}},
     };
     for (const auto& a : actions) {
         auto* action = new QAction(a.text, TV_Network_);
         action->setObjectName(a.name);
+        action->setShortcut(a.shortcut);
+        action->setShortcutContext(Qt::WidgetShortcut);
         connect(action, &QAction::triggered, this, a.run);
         TV_Network_->addAction(action);
     }
@@ -173,6 +178,7 @@ void TFMeter_Bus::Set_Lang() {
     CB_ForceInteger32_->setText("Force Integer 32");
     CB_Conv_Float_->setText("Convert in Float");
     show_selection();
+    assign_mnemonics(this);
 }
 
 void TFMeter_Bus::showEvent(QShowEvent* event) {

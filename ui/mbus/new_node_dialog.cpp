@@ -46,6 +46,7 @@ void TFNewIDNode::Set_Lang() {
     RB_Secondary_->setText(label_caption(t[806]));
     Btn_OK_->setText(button_caption(t[802]));
     Btn_Cancel_->setText(button_caption(t[803]));
+    assign_mnemonics(this);
 }
 
 void TFNewIDNode::preset(const mbus::MeterNode& copied, const mbus::MeterNetwork& network) {

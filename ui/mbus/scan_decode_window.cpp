@@ -17,6 +17,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <chrono>
+#include <utility>
 #include <pugixml.hpp>
 
 #include "app/messages.h"
@@ -217,6 +218,13 @@ TFScanDecode::TFScanDecode(app::Session& session, QWidget* parent, mbus::ScanPac
     grid->addWidget(E_Timeout_Percent_, 9, 1);
     grid->addWidget(L_Timeout_Add_, 9, 2);
     grid->addWidget(E_Timeout_Add_, 9, 3);
+    // Alt and a label's mnemonic go to its field.
+    const std::pair<QLabel*, QWidget*> fields[] = {
+        {L_Scan_By_, CB_Scan_By_}, {L_From_, E_From_},         {L_To_, E_To_},
+        {L_Hardware_, CB_Hardware_}, {L_IP_Address_, E_IP_[0]}, {L_Port_, E_Port_},
+        {L_Baudrate_, CB_Baudrate_}, {L_Parity_, CB_Parity_},  {L_Cut_After_, E_Cut_After_},
+        {L_Timeout_Percent_, E_Timeout_Percent_}, {L_Timeout_Add_, E_Timeout_Add_}};
+    for (const auto& [label, field] : fields) label->setBuddy(field);
     for (QWidget* w : std::initializer_list<QWidget*>{CB_Hardware_, CB_Baudrate_, CB_Parity_, E_Timeout_Percent_, E_Timeout_Add_})
         w->setFixedWidth(90);
     grid->setColumnMinimumWidth(1, 150);
@@ -232,7 +240,6 @@ TFScanDecode::TFScanDecode(app::Session& session, QWidget* parent, mbus::ScanPac
     Btn_Save_ = named(new QPushButton(this), "Btn_Save");
     for (QPushButton* b : {Btn_Start_Scan_, Btn_Stop_Scan_, Btn_Abort_Scan_, Btn_New_Scan_, Btn_Save_}) {
         b->setMinimumSize(100, 28);
-        b->setAutoDefault(false);
         buttons->addWidget(b);
     }
     buttons->addStretch();
@@ -317,6 +324,7 @@ void TFScanDecode::Set_Lang() {
     Btn_Abort_Scan_->setText(button_caption(t[1223]));
     Btn_New_Scan_->setText(button_caption(t[1224]));
     Btn_Save_->setText(button_caption(t[1225]));
+    assign_mnemonics(this);
 }
 
 void TFScanDecode::showEvent(QShowEvent* event) {
@@ -374,6 +382,9 @@ void TFScanDecode::set_look(Look look) {
     Btn_Abort_Scan_->setVisible(look == Look::scanning);
     Btn_New_Scan_->setVisible(look == Look::finished);
     Btn_Save_->setVisible(look == Look::finished);
+    // Enter starts a scan, or saves the one that has finished.
+    Btn_Start_Scan_->setDefault(look == Look::idle);
+    Btn_Save_->setDefault(look == Look::finished);
     Panel_Settings_->setEnabled(look == Look::idle);
     Panel_Result_->setVisible(look != Look::idle);
     LB_Device_->setVisible(look == Look::scanning);

@@ -86,7 +86,6 @@ TFParGen::TFParGen(app::Session& session, QWidget* parent) : QDialog(parent), se
         for (QToolButton* button : {group.collapse, group.expand}) {
             button->setAutoRaise(true);
             button->setGeometry(M::kGroupWidth - M::kToggleSize - 6, 2, M::kToggleSize, M::kToggleSize);
-            button->setFocusPolicy(Qt::NoFocus);
         }
         connect(group.collapse, &QToolButton::clicked, this, [this, box] { collapse_group(box, true); });
         connect(group.expand, &QToolButton::clicked, this, [this, box] { collapse_group(box, false); });
@@ -113,9 +112,31 @@ TFParGen::TFParGen(app::Session& session, QWidget* parent) : QDialog(parent), se
     Btn_Cancel_->setObjectName("Btn_Cancel");
     connect(Btn_OK_, &QPushButton::clicked, this, &TFParGen::Btn_OKClick);
     connect(Btn_Cancel_, &QPushButton::clicked, this, &TFParGen::reject);
+    set_tab_order();
 
     show_values();
     Set_Lang();
+}
+
+void TFParGen::set_tab_order() {
+    // The groups are made before their rows: Tab reads each group from its
+    // toggle down its rows, the groups one under the other, then OK and Cancel.
+    QWidget* previous = nullptr;
+    const auto next = [&](QWidget* control) {
+        if (previous != nullptr) setTabOrder(previous, control);
+        previous = control;
+    };
+    for (const params::GroupBox box : params::comm_window_groups(session_.product_code())) {
+        next(groups_[box].collapse);
+        next(groups_[box].expand);
+        for (const RowWidgets& row : rows_) {
+            if (row.box != box) continue;
+            for (QWidget* control : row.holder->findChildren<QWidget*>())
+                if (control->focusPolicy() & Qt::TabFocus) next(control);
+        }
+    }
+    next(Btn_OK_);
+    next(Btn_Cancel_);
 }
 
 void TFParGen::build_row(RowWidgets& w, QWidget* group) {
@@ -170,6 +191,11 @@ void TFParGen::build_row(RowWidgets& w, QWidget* group) {
             w.radios[i]->setObjectName(object_name("RB_", row.key) + QString::number(i));
         }
         break;
+    }
+    // Alt and the label's mnemonic go to the row's control.
+    if (w.label != nullptr) {
+        QWidget* control = w.entry ? static_cast<QWidget*>(w.entry) : w.list ? static_cast<QWidget*>(w.list) : w.octets[0];
+        w.label->setBuddy(control);
     }
     const params::KeyDescriptor* field = values_->variant().find(key_of(row));
     if (field != nullptr && field->fixed) {
@@ -265,6 +291,7 @@ void TFParGen::Set_Lang() {
     Btn_OK_->setText(button_caption(t[params::kOkText]));
     Btn_Cancel_->setText(button_caption(t[params::kCancelText]));
     relayout();
+    assign_mnemonics(this);
 }
 
 void TFParGen::showEvent(QShowEvent* event) {
@@ -428,7 +455,11 @@ void TFParGen::collapse_group(params::GroupBox box, bool collapse) {
         collapsed_.insert(box);
     else
         collapsed_.erase(box);
+    GroupWidgets& group = groups_[box];
+    const bool had_focus = group.collapse->hasFocus() || group.expand->hasFocus();
     relayout();
+    // The keyboard stays on the group's toggle, which has turned round.
+    if (had_focus) (collapse ? group.expand : group.collapse)->setFocus(Qt::OtherFocusReason);
 }
 
 void TFParGen::relayout() {

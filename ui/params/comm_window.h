@@ -73,6 +73,7 @@ private:
         std::vector<QLineEdit*> octets;  // in focus order for the "." jump
     };
 
+    void set_tab_order();
     void build_row(RowWidgets& widgets, QWidget* group);
     void connect_row(RowWidgets& widgets);
     void FormShow();

@@ -62,8 +62,7 @@ CanInfoWindow::CanInfoWindow(app::Session& session, tables::CanDirection directi
     Btn_Cancel_->setObjectName("Btn_Cancel");
     Btn_OK_->setGeometry(kWidth - 8 - 85 - 6 - 85, kHeight - 36, 85, 28);
     Btn_Cancel_->setGeometry(kWidth - 8 - 85, kHeight - 36, 85, 28);
-    Btn_OK_->setAutoDefault(false);
-    Btn_Cancel_->setAutoDefault(false);
+    // No default button: Enter takes the value typed; on a button it presses it.
     connect(Btn_OK_, &QPushButton::clicked, this, &CanInfoWindow::bitbtn1Click);
     connect(Btn_Cancel_, &QPushButton::clicked, this, &QDialog::reject);
     apply_window_look(this, kWidth, kHeight);
@@ -92,6 +91,7 @@ void CanInfoWindow::Set_Lang() {
         set_label_text(area_labels_[i], t[area_text]);
         set_label_text(marks_[i], t[text(352)]);
     }
+    assign_mnemonics(this);
 }
 
 void CanInfoWindow::showEvent(QShowEvent* event) {

@@ -55,6 +55,8 @@ QTableWidget* make_grid(QWidget* parent, const char* name, int columns) {
     grid->verticalHeader()->setDefaultSectionSize(20);
     grid->horizontalHeader()->setStretchLastSection(true);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    // The arrows move between cells; Tab goes on to the next control.
+    grid->setTabKeyNavigation(false);
     return grid;
 }
 
@@ -114,8 +116,7 @@ DeviceNetOffsetWindow::DeviceNetOffsetWindow(app::Session& session, QWidget* par
     Btn_Cancel_->setObjectName("Btn_Cancel");
     Btn_OK_->setGeometry(kWidth - 16 - 85 - 6 - 85, kHeight - 40, 85, 28);
     Btn_Cancel_->setGeometry(kWidth - 16 - 85, kHeight - 40, 85, 28);
-    Btn_OK_->setAutoDefault(false);
-    Btn_Cancel_->setAutoDefault(false);
+    // No default button: Enter takes the value typed; on a button it presses it.
     connect(Btn_OK_, &QPushButton::clicked, this, &DeviceNetOffsetWindow::bitbtn1Click);
     connect(Btn_Cancel_, &QPushButton::clicked, this, &QDialog::reject);
     apply_window_look(this, kWidth, kHeight);
@@ -136,6 +137,7 @@ void DeviceNetOffsetWindow::Set_Lang() {
     ACG_DN_Slaves_->setHorizontalHeaderLabels({qs(t[572]), qs(t[573]), qs(t[574]), qs(t[575])});
     ACG_Byte_IN_->setHorizontalHeaderLabels({qs(t[576]), qs(t[577]), qs(t[578])});
     ACG_Byte_OUT_->setHorizontalHeaderLabels({qs(t[579]), qs(t[580]), qs(t[581])});
+    assign_mnemonics(this);
 }
 
 void DeviceNetOffsetWindow::showEvent(QShowEvent* event) {

@@ -102,6 +102,15 @@ void GridView::clear_selected_cells() {
 }
 
 void GridView::keyPressEvent(QKeyEvent* event) {
+    // Tab moves from cell to cell; Ctrl+Tab (Ctrl+Shift+Tab) leaves the grid
+    // for the next (previous) control of the window.
+    if ((event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) &&
+        (event->modifiers() & Qt::ControlModifier)) {
+        const bool next = event->key() == Qt::Key_Tab && !(event->modifiers() & Qt::ShiftModifier);
+        QWidget::focusNextPrevChild(next);
+        event->accept();
+        return;
+    }
     if (state() != QAbstractItemView::EditingState) {
         switch (event->key()) {
         case Qt::Key_Return:

@@ -1,7 +1,8 @@
 #pragma once
 // A table grid that the keyboard works like a spreadsheet: arrows move,
 // typing replaces the cell, Enter moves down (and commits an edit first),
-// Delete clears the selected cells, Space ticks a check box. Two options
+// Delete clears the selected cells, Space ticks a check box, Tab moves to the
+// next cell and Ctrl+Tab to the window's next control. Two options
 // change it: Enter jumps to the next column instead (Grid_Enter_Jump), and a
 // double click widens a column to its widest content (Grid_Auto_Size).
 

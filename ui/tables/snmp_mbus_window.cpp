@@ -44,10 +44,9 @@ SnmpMbusWindow::SnmpMbusWindow(app::Session& session, const std::vector<tables::
 
     Btn_OK_ = new QPushButton(this);
     Btn_OK_->setObjectName("Btn_OK");
-    Btn_OK_->setAutoDefault(false);
+    Btn_OK_->setDefault(true);  // the grid keeps Enter for itself
     Btn_Cancel_ = new QPushButton(this);
     Btn_Cancel_->setObjectName("Btn_Cancel");
-    Btn_Cancel_->setAutoDefault(false);
     connect(Btn_OK_, &QPushButton::clicked, this, &SnmpMbusWindow::Btn_OKClick);
     connect(Btn_Cancel_, &QPushButton::clicked, this, &QDialog::reject);
     Set_Lang();
@@ -68,6 +67,7 @@ void SnmpMbusWindow::Set_Lang() {
     Btn_OK_->setText(button_caption(t[layout.ok_text]));
     Btn_Cancel_->setText(button_caption(t[layout.cancel_text]));
     view_->set_corner_text(qs(trim(t[model_.grid(0).row_number_text])));
+    assign_mnemonics(this);
 }
 
 void SnmpMbusWindow::lay_out() {

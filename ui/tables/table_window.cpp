@@ -98,6 +98,9 @@ TableWindow::TableWindow(app::Session& session, const tables::TableEntry& table,
         connect(Btn_Import_CSV_, &QPushButton::clicked, this, &TableWindow::Btn_Import_CSVClick);
     }
     Btn_OK_ = add_button("Btn_OK");
+    // Enter in the grid moves down (the grid keeps it); elsewhere Enter presses
+    // the focused button, or OK from a control that is no button.
+    Btn_OK_->setDefault(true);
     Btn_Cancel_ = add_button("Btn_Cancel");
     connect(Btn_OK_, &QPushButton::clicked, this, &TableWindow::Btn_OKClick);
     connect(Btn_Cancel_, &QPushButton::clicked, this, &QDialog::reject);
@@ -114,8 +117,6 @@ TableWindow::~TableWindow() {
 QPushButton* TableWindow::add_button(const char* name) {
     auto* button = new QPushButton(this);
     button->setObjectName(name);
-    // Enter belongs to the grid (it moves down); buttons are pressed deliberately.
-    button->setAutoDefault(false);
     return button;
 }
 
@@ -148,6 +149,7 @@ void TableWindow::Set_Lang() {
         views_[static_cast<std::size_t>(g)]->set_corner_text(qs(trim(t[model_.grid(g).row_number_text])));
     for (GridModel* grid_model : grid_models_)
         emit grid_model->headerDataChanged(Qt::Horizontal, 0, grid_model->columnCount() - 1);
+    assign_mnemonics(this);
 }
 
 void TableWindow::lay_out() {

@@ -77,6 +77,8 @@ QTableWidget* add_grid(QWidget* parent, const char* name, int columns, int top) 
     grid->verticalHeader()->setDefaultSectionSize(20);
     grid->horizontalHeader()->setStretchLastSection(true);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // A read-only list of 1024 rows: the arrows move in it, Tab goes on to the next control.
+    grid->setTabKeyNavigation(false);
     for (int row = 0; row < update::kPollRows; ++row) {
         for (int column = 0; column < columns; ++column) grid->setItem(row, column, new QTableWidgetItem);
         grid->item(row, 0)->setText(QString::number(row + 1));
@@ -234,6 +236,7 @@ void TFAdvanceFunctions::Set_Lang() {
     Btn_B6_Write_->setText(button_caption(t[847]));
     Btn_Exit_->setText(button_caption(t[848]));
     if (state_.transparent_enabled()) show_transparent();
+    assign_mnemonics(this);
 }
 
 void TFAdvanceFunctions::set_ports(std::uint16_t local_port, std::uint16_t converter_port) {

@@ -100,7 +100,6 @@ TFBootTCP::TFBootTCP(app::Session& session, QWidget* parent)
     Btn_Update_ = button(this, "Btn_Update", 16, 180);
     Btn_Cancel_ = button(this, "Btn_Cancel", kWidth - 16 - 85 - 8 - 85, 85);
     Btn_Next_ = button(this, "Btn_Next", kWidth - 16 - 85, 85);
-    Btn_Next_->setDefault(true);
     connect(Btn_Ping_, &QPushButton::clicked, this, &TFBootTCP::Btn_PingClick);
     connect(Btn_Next_, &QPushButton::clicked, this, &TFBootTCP::Btn_NextClick);
     connect(Btn_Update_, &QPushButton::clicked, this, &TFBootTCP::Btn_UpdateClick);
@@ -126,6 +125,7 @@ void TFBootTCP::Set_Lang() {
     Btn_Update_->setText(qs(app::caption_text(t[81])));
     const update::UpdateProduct* product = update::update_product(session_.product_code());
     set_label_text(L_IP_Address_, t[71] + std::string(product ? product->device_name : ""));
+    assign_mnemonics(this);
 }
 
 void TFBootTCP::showEvent(QShowEvent* event) {
@@ -163,6 +163,9 @@ void TFBootTCP::show_page(int page) {
     Btn_Cancel_->setVisible(page == 1);
     Btn_Next_->setVisible(page == 1);
     Btn_Update_->setVisible(page == 2);
+    // Enter goes on: Next on the address page, Update on the options page.
+    Btn_Next_->setDefault(page == 1);
+    Btn_Update_->setDefault(page == 2);
 }
 
 std::string TFBootTCP::ip_text() const {
