@@ -66,6 +66,40 @@ TEST(TableCsv, ImportReadsTabsQuotesAndAByteOrderMark) {
     EXPECT_EQ(cell(model, R, 1, "Swap"), "Y");  // a spreadsheet's "yes" ticks the box
 }
 
+TEST(TableCsv, ImportTakesEveryEncodingASpreadsheetSavesAsUtf8) {
+    const std::string header = "Slave ID;Mnemonic;\r\n";
+    const auto utf16 = [](std::string_view ascii_and_latin1, bool big_endian) {
+        std::string out = big_endian ? "\xFE\xFF" : "\xFF\xFE";
+        for (char c : ascii_and_latin1) {
+            if (big_endian) out += '\0';
+            out += c;
+            if (!big_endian) out += '\0';
+        }
+        return out;
+    };
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string mnemonic;
+    };
+    const Case cases[] = {
+        {"UTF-8", header + "7;Z\xC3\xA4hler \xE2\x82\xAC;\r\n", "Z\xC3\xA4hler \xE2\x82\xAC"},
+        {"Windows-1252", header + "7;Z\xE4hler \x80;\r\n", "Z\xC3\xA4hler \xE2\x82\xAC"},
+        {"UTF-16 LE", utf16(header + "7;Z\xE4hler;\r\n", false), "Z\xC3\xA4hler"},
+        {"UTF-16 BE", utf16(header + "7;Z\xE4hler;\r\n", true), "Z\xC3\xA4hler"},
+        {"UTF-8 mark, malformed bytes", "\xEF\xBB\xBF" + header + "7;Z\xE4hler\xC3;\r\n",
+         "Z\xEF\xBF\xBDhler\xEF\xBF\xBD"},
+    };
+    for (const Case& c : cases) {
+        ModbusProject project;
+        TableModel model = project.model();
+        const auto result = import_csv(model, R, c.bytes, ImportMode::replace, project.texts);
+        ASSERT_TRUE(result) << c.name << ": " << result.failure().message;
+        EXPECT_EQ(cell(model, R, 1, "Slave_ID"), "7") << c.name;
+        EXPECT_EQ(cell(model, R, 1, "Mnemonic"), c.mnemonic) << c.name;
+    }
+}
+
 TEST(TableCsv, ARefusedImportNamesTheLineAndChangesNothing) {
     std::string bad_row7 = kHeader;
     for (int slave = 1; slave <= 6; ++slave) bad_row7 += line(slave, slave == 6 ? "126" : "10");
