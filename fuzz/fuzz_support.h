@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/ui_text.h"
 #include "common/encoding.h"
 #include "mbus/frame.h"
 
@@ -20,6 +21,12 @@ inline void require(bool condition) {
 }
 
 inline void require_utf8(std::string_view text) { require(is_valid_utf8(text)); }
+
+// The built-in English UI texts, for the checks' messages.
+inline const app::UiTextTable& ui_texts() {
+    static const app::UiTextTable table;
+    return table;
+}
 
 inline std::string_view as_text(std::span<const std::uint8_t> bytes) {
     return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};

@@ -11,7 +11,6 @@
 
 #include <pugixml.hpp>
 
-#include "app/ui_text.h"
 #include "common/xml_file.h"
 #include "fuzz_support.h"
 #include "mbus/network_budget.h"
@@ -23,11 +22,6 @@ using namespace braidor;
 using braidor::fuzz::require;
 
 namespace {
-
-const app::UiTextTable& texts() {
-    static const app::UiTextTable table;
-    return table;
-}
 
 void check_map(const mbus::MeterNetwork& network, const mbus::NetworkMap& map) {
     require(map.nodes.size() == network.nodes.size());
@@ -75,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const mbus::NetworkMap map = mbus::compute_network_map(loaded.network, limits.map);
     check_map(loaded.network, map);
-    const mbus::BudgetCheck budget = mbus::check_budget(loaded.network, limits, texts());
+    const mbus::BudgetCheck budget = mbus::check_budget(loaded.network, limits, fuzz::ui_texts());
     require(budget.bytes_used == map.bytes_used());
     if (budget.verdict != mbus::BudgetVerdict::fits) require(!budget.message.message.empty());
     const std::string csv = mbus::address_map_csv(loaded.network, map);

@@ -7,7 +7,6 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "app/ui_text.h"
 #include "app/variant.h"
 #include "fuzz_support.h"
 #include "params/parameter_checks.h"
@@ -16,15 +15,6 @@
 
 using namespace braidor;
 using braidor::fuzz::require;
-
-namespace {
-
-const app::UiTextTable& texts() {
-    static const app::UiTextTable table;
-    return table;
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::InputReader input(data, size);
@@ -44,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     const params::ParameterSet values = params::read_parameters(*variant, document);
-    const Status checked = params::controllo_dati(values, polls, texts());
+    const Status checked = params::controllo_dati(values, polls, fuzz::ui_texts());
     if (!checked) require(!checked.failure().message.empty());
 
     // What is written reads back as the same values.

@@ -9,9 +9,8 @@
 #include <cstdint>
 #include <string>
 
-#include "app/project_files.h"
-#include "app/ui_text.h"
 #include "fuzz_support.h"
+#include "table_models.h"
 #include "tables/table_check.h"
 #include "tables/table_file.h"
 #include "tables/table_registry.h"
@@ -19,25 +18,14 @@
 using namespace braidor;
 using braidor::fuzz::require;
 
-namespace {
-
-const app::UiTextTable& texts() {
-    static const app::UiTextTable table;
-    return table;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::InputReader input(data, size);
     const auto tables = tables::all_tables();
     const tables::TableEntry& table = tables[input.pick(tables.size())];
     const int product_code = table.product_codes[input.pick(table.product_codes.size())];
-    // No project folder: the limits are those of a project without a parameter file.
-    const app::ProjectFiles files(product_code, "/nonexistent-braidor-fuzz-project");
     const std::string_view file = input.rest_text();
 
-    tables::TableModel model = tables::make_table_model(table, product_code, files);
+    tables::TableModel& model = fuzz::empty_model(table, product_code, 0);
     const tables::TableLoad load = tables::load_table_text(model, file, "table.xml");
     switch (load.state) {
     case tables::TableFileState::read: require(load.problems.empty()); break;
@@ -45,16 +33,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case tables::TableFileState::unreadable: require(!load.problems.empty() && !load.message().empty()); break;
     case tables::TableFileState::absent: require(false); break;
     }
-    const Status checked = tables::check_table(model, texts());
+    const Status checked = tables::check_table(model, fuzz::ui_texts());
     if (!checked) require(!checked.failure().message.empty());
 
     const std::string written = tables::table_document_text(model);
     if (is_valid_utf8(file)) fuzz::require_utf8(written);
-    tables::TableModel reread = tables::make_table_model(table, product_code, files);
+    tables::TableModel& reread = fuzz::empty_model(table, product_code, 1);
     const tables::TableLoad again = tables::load_table_text(reread, written, "table.xml");
     require(again.state == tables::TableFileState::read);
     require(tables::table_document_text(reread) == written);
-    const Status rechecked = tables::check_table(reread, texts());
+    const Status rechecked = tables::check_table(reread, fuzz::ui_texts());
     require(rechecked.ok() == checked.ok());
     return 0;
 }
