@@ -67,7 +67,10 @@ TEST(TableCsv, ImportReadsTabsQuotesAndAByteOrderMark) {
 }
 
 TEST(TableCsv, ImportTakesEveryEncodingASpreadsheetSavesAsUtf8) {
-    const std::string header = "Slave ID;Mnemonic;\r\n";
+    // A file with one row whose Mnemonic is given in the file's encoding.
+    const auto file = [](std::string_view mnemonic) {
+        return std::string(kHeader) + "Y;7;Holding Register;0;10;1000;3;0;;N;N;" + std::string(mnemonic) + ";\r\n";
+    };
     const auto utf16 = [](std::string_view ascii_and_latin1, bool big_endian) {
         std::string out = big_endian ? "\xFE\xFF" : "\xFF\xFE";
         for (char c : ascii_and_latin1) {
@@ -83,12 +86,11 @@ TEST(TableCsv, ImportTakesEveryEncodingASpreadsheetSavesAsUtf8) {
         std::string mnemonic;
     };
     const Case cases[] = {
-        {"UTF-8", header + "7;Z\xC3\xA4hler \xE2\x82\xAC;\r\n", "Z\xC3\xA4hler \xE2\x82\xAC"},
-        {"Windows-1252", header + "7;Z\xE4hler \x80;\r\n", "Z\xC3\xA4hler \xE2\x82\xAC"},
-        {"UTF-16 LE", utf16(header + "7;Z\xE4hler;\r\n", false), "Z\xC3\xA4hler"},
-        {"UTF-16 BE", utf16(header + "7;Z\xE4hler;\r\n", true), "Z\xC3\xA4hler"},
-        {"UTF-8 mark, malformed bytes", "\xEF\xBB\xBF" + header + "7;Z\xE4hler\xC3;\r\n",
-         "Z\xEF\xBF\xBDhler\xEF\xBF\xBD"},
+        {"UTF-8", file("Z\xC3\xA4hler \xE2\x82\xAC"), "Z\xC3\xA4hler \xE2\x82\xAC"},
+        {"Windows-1252", file("Z\xE4hler \x80"), "Z\xC3\xA4hler \xE2\x82\xAC"},
+        {"UTF-16 LE", utf16(file("Z\xE4hler"), false), "Z\xC3\xA4hler"},
+        {"UTF-16 BE", utf16(file("Z\xE4hler"), true), "Z\xC3\xA4hler"},
+        {"UTF-8 mark, malformed bytes", "\xEF\xBB\xBF" + file("Z\xE4hler\xC3"), "Z\xEF\xBF\xBDhler\xEF\xBF\xBD"},
     };
     for (const Case& c : cases) {
         ModbusProject project;
