@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <string>
 
-#include "app/ui_text.h"
 #include "common/encoding.h"
 #include "fuzz_support.h"
 
@@ -33,10 +32,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string decoded = decode_text_file(file);
     fuzz::require_utf8(decoded);
 
-    app::UiTextTable table;
+    static app::UiTextTable table;  // one for every input, back to the built-in texts
+    table.reset_to_defaults();
     table.read_language_text(file);
     for (int n = 0; n < app::UiTextTable::kSize; ++n) {
         const std::string& text = table[n];
+        if (text == fuzz::ui_texts()[n]) continue;  // the built-in text
         fuzz::require_utf8(text);
         require(text.find_first_of("\r\n") == std::string::npos);
     }
