@@ -3,7 +3,8 @@
 // a run of operations: converter replies (the confirmations, NO_SLAVE, an
 // acknowledgement, a long frame around the next bytes, any bytes),
 // datagrams from someone else or longer than the answer buffer, time
-// passing, Stop and Abort. After each operation the engine steps once.
+// passing, Stop and Abort (or a new scan once one has ended). After each
+// operation the engine steps once.
 // Its outgoing datagrams and reports must be well formed, and after Abort
 // with nobody answering the scan must end within its time-outs.
 
@@ -74,7 +75,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto answer = [&](Bytes bytes, std::size_t length = 0, std::uint16_t port = kConverterPort,
                             const std::string& address = kConverterIp) {
         if (length == 0) length = bytes.size();
+        const bool in_scan = engine.in_scan();
+        const int unexpected = engine.refused().unexpected;
         engine.receive({address, port, std::move(bytes), length}, now);
+        // After the end of a scan every datagram is refused.
+        if (!in_scan) require(engine.refused().unexpected == unexpected + 1);
     };
     while (!input.empty()) {
         switch (input.pick(12)) {
@@ -102,13 +107,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             break;
         }
         default:
-            if (input.byte() & 1) engine.Abort_Scan();
-            else engine.Stop_Scan();
+            if (!engine.in_scan()) {
+                // The next scan starts afresh.
+                require(engine.Start_Scan(settings) && engine.slaves().empty());
+                require(engine.refused().foreign == 0 && engine.refused().unexpected == 0);
+            } else if (input.byte() & 1) {
+                engine.Abort_Scan();
+            } else {
+                engine.Stop_Scan();
+            }
         }
         now += 40;
         engine.step(now);
         check_output(engine);
-        if (!engine.in_scan()) break;
     }
 
     // Abort with nobody answering ends the scan within its time-outs.
