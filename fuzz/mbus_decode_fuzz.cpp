@@ -11,29 +11,14 @@
 #include <string_view>
 #include <vector>
 
+#include "fuzz_support.h"
 #include "mbus/decoder.h"
 #include "mbus/frame.h"
 
 namespace {
 
 using namespace braidor::mbus;
-
-void require(bool condition) {
-    if (!condition) __builtin_trap();
-}
-
-std::vector<std::uint8_t> framed(std::span<const std::uint8_t> user_data) {
-    std::vector<std::uint8_t> frame{kLongFrameStart, 0, 0, kLongFrameStart};
-    frame[1] = frame[2] = static_cast<std::uint8_t>(user_data.size());
-    std::uint8_t sum = 0;
-    for (std::uint8_t byte : user_data) {
-        frame.push_back(byte);
-        sum = static_cast<std::uint8_t>(sum + byte);
-    }
-    frame.push_back(sum);
-    frame.push_back(kFrameStop);
-    return frame;
-}
+using braidor::fuzz::require;
 
 void decode_and_check(std::span<const std::uint8_t> frame) {
     std::optional<TSlave_MBus> meter;
@@ -64,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     std::span<const std::uint8_t> user_data = input;
     if (size >= 6 && data[0] == kLongFrameStart) user_data = input.subspan(4, size - 6);
-    if (user_data.size() <= 255) decode_and_check(framed(user_data));
+    if (user_data.size() <= 255) decode_and_check(braidor::fuzz::long_frame(user_data));
 
     (void)parse_hex_bytes(std::string_view(reinterpret_cast<const char*>(data), size));
     return 0;

@@ -7,23 +7,35 @@
 
 namespace braidor {
 
+namespace {
+
+constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_ws_pcdata_single;
+
+XmlLoad parse_outcome(const pugi::xml_parse_result& parsed, const std::string& name, pugi::xml_document& doc) {
+    if (parsed) return {XmlLoadState::ok, {}};
+    doc.reset();
+    std::ostringstream message;
+    message << name << ": " << parsed.description() << " at offset " << parsed.offset;
+    return {XmlLoadState::malformed, message.str()};
+}
+
+}  // namespace
+
 XmlLoad load_xml_file(const std::filesystem::path& path, pugi::xml_document& doc) {
     doc.reset();
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) return {XmlLoadState::missing, {}};
-    const pugi::xml_parse_result parsed = doc.load_file(path.c_str(), pugi::parse_default | pugi::parse_ws_pcdata_single);
+    const pugi::xml_parse_result parsed = doc.load_file(path.c_str(), kParseOptions);
     if (parsed.status == pugi::status_file_not_found || parsed.status == pugi::status_io_error) {
         doc.reset();
         return {XmlLoadState::missing, {}};
     }
-    if (!parsed) {
-        doc.reset();
-        std::ostringstream message;
-        message << path.filename().string() << ": " << parsed.description() << " at offset "
-                << parsed.offset;
-        return {XmlLoadState::malformed, message.str()};
-    }
-    return {XmlLoadState::ok, {}};
+    return parse_outcome(parsed, path.filename().string(), doc);
+}
+
+XmlLoad load_xml_text(std::string_view text, const std::string& name, pugi::xml_document& doc) {
+    doc.reset();
+    return parse_outcome(doc.load_buffer(text.data(), text.size(), kParseOptions), name, doc);
 }
 
 pugi::xml_node document_root(const pugi::xml_document& doc) {

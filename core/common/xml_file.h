@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include <pugixml.hpp>
 
@@ -23,6 +24,9 @@ struct XmlLoad {
 // that is not well-formed XML leaves doc empty and carries the parser's
 // message (with the byte offset) in the result.
 XmlLoad load_xml_file(const std::filesystem::path& path, pugi::xml_document& doc);
+// The same over a file's contents already in memory; name is the file name
+// used in the message.
+XmlLoad load_xml_text(std::string_view text, const std::string& name, pugi::xml_document& doc);
 
 // The document element: the first element child of the document, passing
 // over an XML declaration, comments and processing instructions.

@@ -237,7 +237,7 @@ constexpr GridEntries kRestartGrid[] = {{"restart", "", false, kRestartRules}};
 
 // The count of array i sits at offset 172 + 4 i of both records.
 template <int i>
-constexpr Field kCounts[] = {{RecordId::main, static_cast<std::uint16_t>(172 + 4 * i), 4},
+constexpr Field kCounts[2] = {{RecordId::main, static_cast<std::uint16_t>(172 + 4 * i), 4},
                              {RecordId::k64, static_cast<std::uint16_t>(172 + 4 * i), 4}};
 static_assert(kCounts<0>[0].offset == main_record::canopen_counts.offset &&
               kCounts<5>[1].offset + 4 == k64_record::canopen_counts.offset + k64_record::canopen_counts.width);

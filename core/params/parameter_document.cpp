@@ -14,6 +14,12 @@ XmlLoad ParameterDocument::load(const std::filesystem::path& file) {
     return result;
 }
 
+XmlLoad ParameterDocument::load_text(std::string_view text) {
+    const XmlLoad result = load_xml_text(text, "ParGen.xml", doc_);
+    root_ = result.state == XmlLoadState::ok ? document_root(doc_) : pugi::xml_node{};
+    return result;
+}
+
 std::optional<std::string> ParameterDocument::text(const char* key) const {
     const pugi::xml_node node = root_.child(key);
     if (!node) return std::nullopt;

@@ -25,6 +25,8 @@ class ParameterDocument {
 public:
     // Loads the file: missing, malformed (with the parser's message) or ok.
     XmlLoad load(const std::filesystem::path& file);
+    // The same over the file's contents already in memory.
+    XmlLoad load_text(std::string_view text);
 
     bool loaded() const { return static_cast<bool>(root_); }
     // The text of key as stored, or nothing when the key is absent. The root is

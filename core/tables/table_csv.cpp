@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/ui_text.h"
+#include "common/encoding.h"
 #include "common/text.h"
 #include "tables/table_check.h"
 
@@ -11,7 +12,6 @@ namespace {
 
 constexpr char kSeparator = ';';
 constexpr std::string_view kLineEnd = "\r\n";
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 void append_field(std::string& line, std::string_view value) {
     line += csv_field(value);
@@ -114,8 +114,10 @@ std::vector<CsvRecord> parse_csv(std::string_view text, char separator) {
 Result<int> import_csv(TableModel& model, int grid, std::string_view bytes, ImportMode mode,
                        const app::UiTextTable& texts) {
     if (!model.grid_shown(grid)) return Failure{-1, "This product code does not use the table " + std::string(model.grid(grid).name)};
-    if (bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark) bytes.remove_prefix(kByteOrderMark.size());
-    const std::vector<CsvRecord> records = parse_csv(bytes, detect_separator(bytes));
+    // Spreadsheets save UTF-8, UTF-16 or the Windows code page: the cells
+    // take UTF-8 whatever the file was.
+    const std::string text = decode_text_file(bytes);
+    const std::vector<CsvRecord> records = parse_csv(text, detect_separator(text));
     if (records.empty()) return Failure{-1, "The file holds no header line"};
 
     // The header: each field names a column by its title or its attribute.

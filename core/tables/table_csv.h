@@ -6,8 +6,10 @@
 // ends, UTF-8. A value holding the separator, a quote or a line break is
 // quoted, with quotes doubled.
 //
-// Import reads that (and the same with tab as separator, quoted fields and a
-// UTF-8 byte-order mark), maps columns by header text (or attribute name),
+// Import reads that (and the same with tab as separator and quoted fields),
+// as UTF-8 or UTF-16 after a byte-order mark, as UTF-8 without one when the
+// bytes are valid UTF-8 and as Windows-1252 otherwise; maps columns by header
+// text (or attribute name),
 // checks every imported row with the table's own checks and only then
 // changes the grid: replacing its table or appending to it.
 

@@ -137,12 +137,8 @@ TableLoad load_table_document(TableModel& model, const pugi::xml_document& docum
 TableLoad load_table_text(TableModel& model, std::string_view text, const std::string& name) {
     model.clear();
     pugi::xml_document doc;
-    const pugi::xml_parse_result parsed = doc.load_buffer(text.data(), text.size());
-    if (!parsed) {
-        std::ostringstream message;
-        message << name << ": " << parsed.description() << " at offset " << parsed.offset;
-        return {TableFileState::unreadable, {message.str()}, {}};
-    }
+    const XmlLoad loaded = load_xml_text(text, name, doc);
+    if (loaded.state == XmlLoadState::malformed) return {TableFileState::unreadable, {loaded.message}, {}};
     return load_document(model, doc, name);
 }
 

@@ -81,11 +81,14 @@ TEST(LanguageFile, EncodingFollowsTheByteOrderMark) {
         {utf16le, "N\xC2\xB0"},
         {"STR17 = N\xC2\xB0", "N\xC2\xB0"},  // no mark, valid UTF-8
         {"STR17 = N\xB0", "N\xC2\xB0"},      // no mark, Windows-1252
+        // UTF-8 mark with malformed bytes: each becomes U+FFFD.
+        {"\xEF\xBB\xBFSTR17 = N\xB0\xC2", "N\xEF\xBF\xBD\xEF\xBF\xBD"},
+        {"\xEF\xBB\xBFSTR17 = \xED\xA0\x80N", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBDN"},  // a surrogate
     };
     for (const auto& c : cases) {
         UiTextTable table;
         table.read_language_text(c.bytes);
-        EXPECT_EQ(table[17], c.expected);
+        EXPECT_EQ(table[17], c.expected) << c.bytes;
     }
 }
 

@@ -28,5 +28,26 @@ TEST(TextFiles, ByteOrderMarkOrValidityChoosesTheEncoding) {
     EXPECT_FALSE(is_valid_utf8("\xED\xA0\x80"));                 // surrogate
 }
 
+TEST(TextFiles, MalformedBytesAfterAUtf8MarkBecomeReplacementCharacters) {
+    const std::string r = "\xEF\xBF\xBD";  // U+FFFD
+    const struct {
+        std::string bytes;
+        std::string text;
+    } cases[] = {
+        {"a\xFF" "b", "a" + r + "b"},
+        {"a\xC2", "a" + r},                              // cut short at the end
+        {"\xC3(", r + "("},                                // continuation missing
+        {"\xC0\xAF", r + r},                              // overlong
+        {"\xED\xA0\x80", r + r + r},                     // surrogate
+        {"\xF4\x90\x80\x80", r + r + r + r},            // beyond U+10FFFF
+        {"N\xC2\xB0 \xF0\x9F\x98\x80", "N\xC2\xB0 \xF0\x9F\x98\x80"},  // well-formed stays
+    };
+    for (const auto& c : cases) {
+        const std::string decoded = decode_text_file("\xEF\xBB\xBF" + c.bytes);
+        EXPECT_EQ(decoded, c.text) << c.bytes;
+        EXPECT_TRUE(is_valid_utf8(decoded)) << c.bytes;
+    }
+}
+
 }  // namespace
 }  // namespace braidor

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/variant.h"
+#include "params/parameter_document.h"
 #include "params/parameter_file.h"
 #include "params_test_support.h"
 #include "support/test_support.h"
@@ -22,6 +23,10 @@ ParameterSet read_text(int product_code, const std::string& file_text) {
     write_file(dir / "ParGen.xml", file_text);
     LoadedParameters loaded = load_parameters(test::variant(product_code), dir / "ParGen.xml");
     EXPECT_EQ(loaded.state, FileState::read) << file_text;
+    // The same contents read from memory give the same values.
+    ParameterDocument in_memory;
+    EXPECT_EQ(in_memory.load_text(file_text).state, XmlLoadState::ok) << file_text;
+    EXPECT_TRUE(read_parameters(test::variant(product_code), in_memory) == loaded.values) << file_text;
     return loaded.values;
 }
 
@@ -158,6 +163,11 @@ TEST(ParameterFileReading, MissingFileStartsANewProjectAndBrokenFileAsksBeforeSa
         EXPECT_FALSE(broken.problem.empty());
         EXPECT_EQ(broken.values.text("PROFINET_IP1"), "192");
         EXPECT_EQ(broken.values.stored_text(c.field), c.absent) << c.product_code << " " << c.field;
+        ParameterDocument in_memory;
+        const XmlLoad from_memory = in_memory.load_text(read_file(path));
+        EXPECT_EQ(from_memory.state, XmlLoadState::malformed);
+        EXPECT_EQ(from_memory.message, broken.problem);
+        EXPECT_FALSE(in_memory.loaded());
     }
     // Loading never touches the file, even when it cannot be read.
     EXPECT_EQ(read_file(path), "<Par_Gen><PROFINET_IP1>10</PROFINET_IP1>");

@@ -66,6 +66,42 @@ TEST(TableCsv, ImportReadsTabsQuotesAndAByteOrderMark) {
     EXPECT_EQ(cell(model, R, 1, "Swap"), "Y");  // a spreadsheet's "yes" ticks the box
 }
 
+TEST(TableCsv, ImportTakesEveryEncodingASpreadsheetSavesAsUtf8) {
+    // A file with one row whose Mnemonic is given in the file's encoding.
+    const auto file = [](std::string_view mnemonic) {
+        return std::string(kHeader) + "Y;7;Holding Register;0;10;1000;3;0;;N;N;" + std::string(mnemonic) + ";\r\n";
+    };
+    const auto utf16 = [](std::string_view ascii_and_latin1, bool big_endian) {
+        std::string out = big_endian ? "\xFE\xFF" : "\xFF\xFE";
+        for (char c : ascii_and_latin1) {
+            if (big_endian) out += '\0';
+            out += c;
+            if (!big_endian) out += '\0';
+        }
+        return out;
+    };
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string mnemonic;
+    };
+    const Case cases[] = {
+        {"UTF-8", file("Z\xC3\xA4hler \xE2\x82\xAC"), "Z\xC3\xA4hler \xE2\x82\xAC"},
+        {"Windows-1252", file("Z\xE4hler \x80"), "Z\xC3\xA4hler \xE2\x82\xAC"},
+        {"UTF-16 LE", utf16(file("Z\xE4hler"), false), "Z\xC3\xA4hler"},
+        {"UTF-16 BE", utf16(file("Z\xE4hler"), true), "Z\xC3\xA4hler"},
+        {"UTF-8 mark, malformed bytes", "\xEF\xBB\xBF" + file("Z\xE4hler\xC3"), "Z\xEF\xBF\xBDhler\xEF\xBF\xBD"},
+    };
+    for (const Case& c : cases) {
+        ModbusProject project;
+        TableModel model = project.model();
+        const auto result = import_csv(model, R, c.bytes, ImportMode::replace, project.texts);
+        ASSERT_TRUE(result) << c.name << ": " << result.failure().message;
+        EXPECT_EQ(cell(model, R, 1, "Slave_ID"), "7") << c.name;
+        EXPECT_EQ(cell(model, R, 1, "Mnemonic"), c.mnemonic) << c.name;
+    }
+}
+
 TEST(TableCsv, ARefusedImportNamesTheLineAndChangesNothing) {
     std::string bad_row7 = kHeader;
     for (int slave = 1; slave <= 6; ++slave) bad_row7 += line(slave, slave == 6 ? "126" : "10");
