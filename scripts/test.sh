@@ -9,11 +9,14 @@ cmake_args=()
 if [ "${1:-}" = "--sanitize" ]; then
   build_dir=build-sanitize
   flags="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
-  # Light optimisation and line tables only: a sanitized build that takes
-  # little longer than the normal one, with readable stack traces.
+  # No optimisation and line tables only: compiling with the sanitizers at -O1
+  # costs more than twice as much, and the suite runs quickly either way;
+  # stack traces still name files and lines.
   cmake_args=(-DBRAIDOR_BENCH=OFF "-DCMAKE_CXX_FLAGS=$flags" "-DCMAKE_EXE_LINKER_FLAGS=$flags"
-              "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1")
-  export ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=0:halt_on_error=1:detect_leaks=1:strict_string_checks=1}
+              "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O0 -g1")
+  # Not strict_string_checks: the X11 keyboard library hands strndup buffers
+  # without a terminating zero, which is allowed and which that check reports.
+  export ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=0:halt_on_error=1:detect_leaks=1}
   export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/scripts/lsan.supp:print_suppressions=0}
   export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 elif [ -n "${1:-}" ]; then
