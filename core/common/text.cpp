@@ -21,13 +21,26 @@ std::string to_upper_ascii(std::string_view text) {
 }
 
 bool iequals_ascii(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && to_upper_ascii(a) == to_upper_ascii(b);
+    const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (upper(a[i]) != upper(b[i])) return false;
+    return true;
 }
 
 namespace {
 
 std::optional<std::int64_t> parse_digits(std::string_view text, int base, bool negative) {
     if (text.empty() || text.front() == '+' || text.front() == '-') return std::nullopt;
+    // Up to 18 decimal digits cannot overflow: the usual case, without from_chars.
+    if (base == 10 && text.size() <= 18) {
+        std::int64_t value = 0;
+        for (const char c : text) {
+            if (c < '0' || c > '9') return std::nullopt;
+            value = value * 10 + (c - '0');
+        }
+        return negative ? -value : value;
+    }
     std::uint64_t magnitude = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), magnitude, base);
     if (error != std::errc{} || end != text.data() + text.size()) return std::nullopt;

@@ -4,6 +4,7 @@
 // reading order and zero-filled text fields of one byte per character.
 
 #include <array>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -27,7 +28,12 @@ public:
 
     // Writes at offset; the buffer grows with zero bytes when offset lies
     // beyond its end. Numbers keep only the low bytes that fit in width.
-    void put_uint(std::size_t offset, std::size_t width, std::uint64_t value);
+    void put_uint(std::size_t offset, std::size_t width, std::uint64_t value) {
+        assert(width <= 8);
+        ensure(offset + width);
+        std::uint8_t* at = bytes_.data() + offset;
+        for (std::size_t i = 0; i < width; ++i) at[i] = static_cast<std::uint8_t>(value >> (8 * i));
+    }
     void put_u8(std::size_t offset, std::uint64_t value) { put_uint(offset, 1, value); }
     void put_u16(std::size_t offset, std::uint64_t value) { put_uint(offset, 2, value); }
     void put_u32(std::size_t offset, std::uint64_t value) { put_uint(offset, 4, value); }
@@ -49,10 +55,17 @@ public:
     std::size_t append_fill(std::size_t count, std::uint8_t value);
     std::size_t append_text(std::size_t width, std::string_view utf8_text);
 
-    std::uint64_t get_uint(std::size_t offset, std::size_t width) const;
+    std::uint64_t get_uint(std::size_t offset, std::size_t width) const {
+        std::uint64_t value = 0;
+        for (std::size_t i = 0; i < width && offset + i < bytes_.size(); ++i)
+            value |= static_cast<std::uint64_t>(bytes_[offset + i]) << (8 * i);
+        return value;
+    }
 
 private:
-    void ensure(std::size_t end);
+    void ensure(std::size_t end) {
+        if (bytes_.size() < end) bytes_.resize(end, 0);
+    }
     std::vector<std::uint8_t> bytes_;
 };
 

@@ -58,15 +58,14 @@ Result<std::uint64_t> whole_up_to(const RowSource& row, std::string_view attribu
 // The identifier, bit 31 set for a 29-bit frame. An identifier wider than
 // its frame type would reach bit 31 or be cut by the converter: refused.
 Result<std::uint64_t> identifier(const RowSource& row, const FieldRule& rule) {
-    const std::string type = to_upper_ascii(trim_view(row.cell("Type")));
-    const bool extended = type == "2.0B (29 BITS)";
+    const bool extended = iequals_ascii(trim_view(row.cell("Type")), "2.0B (29 BITS)");
     const auto id = convert::whole_number(row, rule);
     if (!id) return id.failure();
     const std::uint64_t max = extended ? kExtendedIdMax : kStandardIdMax;
     if (*id > max)
         return Failure{-1, std::string(rule.attribute) + " " + std::string(trim_view(row.cell(rule.attribute))) +
                                " does not fit " + (extended ? "a 29-bit" : "an 11-bit") + " identifier (0 ... " +
-                               std::to_string(max) + ") of Type \"" + row.cell("Type") + "\""};
+                               std::to_string(max) + ") of Type \"" + std::string(row.cell("Type")) + "\""};
     return extended ? *id | kExtendedFrame : *id;
 }
 
@@ -89,13 +88,13 @@ Result<std::uint64_t> time_out(const RowSource& row, const FieldRule& rule) {
 Result<std::uint64_t> send_period(const RowSource& row, const FieldRule& rule) {
     const auto period = whole_up_to(row, rule.attribute, kU32Max);
     if (!period) return period.failure();
-    if (to_upper_ascii(trim_view(row.cell("Send_Type"))) == "ON DATA CHANGE") return 0;
+    if (iequals_ascii(trim_view(row.cell("Send_Type")), "ON DATA CHANGE")) return 0;
     return *period;
 }
 
 // Bit 0 marks a send frame; bit 4 a remote frame.
 Result<std::uint64_t> send_flags(const RowSource& row, const FieldRule& rule) {
-    return 0x01 | (to_upper_ascii(trim_view(row.cell(rule.attribute))) == "Y" ? 0x10 : 0);
+    return 0x01 | (iequals_ascii(trim_view(row.cell(rule.attribute)), "Y") ? 0x10 : 0);
 }
 
 constexpr FieldRule kReceiveRules[] = {

@@ -49,7 +49,7 @@ Result<std::uint64_t> node_id(const RowSource& row, const FieldRule& rule) {
 }
 
 Result<std::uint64_t> reset_bit(const RowSource& row, const FieldRule& rule) {
-    return to_upper_ascii(trim_view(row.cell(rule.attribute))) == "Y" ? std::uint64_t{1} << rule.argument : 0;
+    return iequals_ascii(trim_view(row.cell(rule.attribute)), "Y") ? std::uint64_t{1} << rule.argument : 0;
 }
 
 constexpr FieldRule kNodeRules[] = {

@@ -22,4 +22,15 @@ const pugi::xml_document* TableDocuments::document(app::ProjectFile file) const 
     return found == documents_.end() ? nullptr : found->second.get();
 }
 
+const LoadedTable& TableDocuments::table(app::ProjectFile file, const tables::TableDescriptor& descriptor,
+                                         const tables::TableContext& context) {
+    std::unique_ptr<LoadedTable>& table = tables_[{file, &descriptor}];
+    if (!table) {
+        table = std::make_unique<LoadedTable>(descriptor, context);
+        if (const pugi::xml_document* loaded = document(file))
+            table->load = tables::load_table_view(table->view, *loaded, std::string(app::project_file_info(file).name));
+    }
+    return *table;
+}
+
 }  // namespace braidor::compiler

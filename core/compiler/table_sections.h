@@ -6,6 +6,7 @@
 // One encoder writes every section described this way; a new table is a new
 // description, not a new encoder.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -20,30 +21,40 @@
 #include "compiler/build_state.h"
 #include "compiler/byte_buffer.h"
 #include "compiler/sections.h"
-#include "tables/table_model.h"
+#include "tables/table_view.h"
 
 namespace braidor::compiler {
 
 // The columns of one grid by attribute, looked up once per attribute text.
+// The field maps name attributes by literals: the same text is mostly the
+// same pointer, which finds its column in a small table at once.
 class ColumnLookup {
 public:
-    ColumnLookup(const tables::TableModel& model, int grid) : model_(model), grid_(grid) {}
+    ColumnLookup(const tables::TableView& table, int grid) : table_(table), grid_(grid) {}
     // The column of the attribute, or -1 when the grid has no used column of
     // that name.
     int column(std::string_view attribute) const;
 
 private:
-    const tables::TableModel& model_;
+    struct Slot {
+        const char* data = nullptr;
+        std::size_t size = 0;
+        int column = -1;
+    };
+    static constexpr std::size_t kSlots = 64;  // a power of two, more than any grid's attributes
+    const tables::TableView& table_;
     int grid_;
-    mutable std::vector<std::pair<std::string_view, int>> found_;
+    mutable std::array<Slot, kSlots> slots_{};
+    mutable std::size_t used_ = 0;
 };
 
 // One row of a grid as a field-map conversion sees it.
 struct RowSource {
-    const tables::TableModel& model;
+    const tables::TableView& table;
     const ColumnLookup& columns;
     int grid;
     int row;                 // 1 ... the grid's row limit
+    std::span<const std::string_view> cells;  // the row's cells, column by column
     bool write_rows;         // the grid holds write requests
     int product_code;
     bool snmp_map_variable;
@@ -51,7 +62,7 @@ struct RowSource {
 
     // The cell of the column with this attribute; empty when the table has
     // no such column.
-    const std::string& cell(std::string_view attribute) const;
+    std::string_view cell(std::string_view attribute) const;
 };
 
 struct FieldRule;

@@ -39,11 +39,17 @@ TableModel::TableModel(const TableDescriptor& descriptor, TableContext context)
 
 const GridDescriptor& TableModel::grid(int g) const { return descriptor_->grids[static_cast<std::size_t>(g)]; }
 
-int TableModel::row_limit(int g) const {
-    const GridDescriptor& d = grid(g);
-    if (d.rows_from_limit.empty()) return d.row_limit;
-    return static_cast<int>(std::clamp<std::int64_t>(context_.limit(d.rows_from_limit), 0, d.row_limit));
+int grid_row_limit(const GridDescriptor& grid, const TableContext& context) {
+    if (grid.rows_from_limit.empty()) return grid.row_limit;
+    return static_cast<int>(std::clamp<std::int64_t>(context.limit(grid.rows_from_limit), 0, grid.row_limit));
 }
+
+bool column_used_by(const ColumnDescriptor& column, int product_code) {
+    const auto& codes = column.product_codes;
+    return codes.empty() || std::find(codes.begin(), codes.end(), product_code) != codes.end();
+}
+
+int TableModel::row_limit(int g) const { return grid_row_limit(grid(g), context_); }
 
 int TableModel::grid_index(std::string_view name) const {
     for (int g = 0; g < grid_count(); ++g)
@@ -72,10 +78,7 @@ std::string TableModel::row_number(int g, int row) const {
     return std::to_string(number);
 }
 
-bool TableModel::column_used(int g, int c) const {
-    const auto& codes = column(g, c).product_codes;
-    return codes.empty() || std::find(codes.begin(), codes.end(), product_code()) != codes.end();
-}
+bool TableModel::column_used(int g, int c) const { return column_used_by(column(g, c), product_code()); }
 
 bool TableModel::column_shown(int g, int c) const {
     const std::string_view flag = column(g, c).shown_when;

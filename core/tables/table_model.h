@@ -33,6 +33,12 @@ struct TableContext {
     std::int64_t bound(const Bound& bound) const;
 };
 
+// R of a grid for a showing: its fixed row count, or the limit it takes its
+// count from (at most the fixed count).
+int grid_row_limit(const GridDescriptor& grid, const TableContext& context);
+// The column is saved and loaded for this product code.
+bool column_used_by(const ColumnDescriptor& column, int product_code);
+
 // The program-wide row clipboard of Copy Row and Paste Row.
 using RowClipboard = std::vector<std::string>;
 
