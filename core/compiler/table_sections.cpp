@@ -83,6 +83,14 @@ std::string_view RowSource::cell(std::string_view attribute) const {
     return column < 0 ? std::string_view() : cells[static_cast<std::size_t>(column)];
 }
 
+Result<std::uint64_t> RowSource::once(Conversion convert, const FieldRule& rule) const {
+    if (converted != convert) {
+        converted_value = convert(*this, rule);
+        converted = convert;
+    }
+    return *converted_value;
+}
+
 namespace convert {
 
 Result<std::uint64_t> whole_number(const RowSource& row, const FieldRule& rule) {
@@ -212,21 +220,25 @@ Result<std::uint64_t> modbus_function_code(const RowSource& row, const FieldRule
     return single ? 6 : 16;
 }
 
-using FunctionCodeOf = Result<std::uint64_t> (*)(const RowSource&, const FieldRule&);
+// The function code, which three fields of a request read, converted once a row.
+template <Conversion function_code>
+Result<std::uint64_t> once(const RowSource& row, const FieldRule& rule) {
+    return row.once(function_code, rule);
+}
 
 // The bit of a bit request (0 for a register request).
-template <FunctionCodeOf function_code>
+template <Conversion function_code>
 Result<std::uint64_t> request_bit(const RowSource& row, const FieldRule& rule) {
-    const auto code = function_code(row, rule);
+    const auto code = row.once(function_code, rule);
     if (!code) return code.failure();
     if (!is_bit_function(*code)) return 0;
     return convert::whole_number(row, rule);
 }
 
 // The data bytes of a request: eight points a byte, or two bytes a register.
-template <FunctionCodeOf function_code>
+template <Conversion function_code>
 Result<std::uint64_t> request_data_bytes(const RowSource& row, const FieldRule& rule) {
-    const auto code = function_code(row, rule);
+    const auto code = row.once(function_code, rule);
     if (!code) return code.failure();
     const auto points = convert::whole_number(row, rule);
     if (!points) return points.failure();
@@ -245,7 +257,7 @@ constexpr FieldRule kModbusAccessFields[] = {
     {"bit", "Bit", request_bit<modbus_function_code>},
     {"poll_time", "PollTime", convert::whole_number},
     {"slave_id", "Slave_ID", convert::whole_number},
-    {"function_code", "Type", modbus_function_code},
+    {"function_code", "Type", once<modbus_function_code>},
     {"start_address", "Address", convert::whole_number},
     {"points", "NPoint", convert::whole_number},
     {"max_errors", "MaxError", convert::whole_number},
@@ -302,7 +314,7 @@ constexpr FieldRule kModbusTcpAccessFields[] = {
     {"bit", "Bit", request_bit<tcp_function_code>},
     {"poll_time", "PollTime", convert::whole_number},
     {"slave_id", "Slave_ID", convert::whole_number},
-    {"function_code", "Type", tcp_function_code},
+    {"function_code", "Type", once<tcp_function_code>},
     {"start_address", "Address", convert::whole_number},
     {"points", "NPoint", convert::whole_number},
     {"port", "Port", convert::whole_number_or_default, 502},

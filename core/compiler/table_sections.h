@@ -9,6 +9,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -48,6 +49,11 @@ private:
     mutable std::size_t used_ = 0;
 };
 
+struct RowSource;
+struct FieldRule;
+// The value of one entry field, or why the row cannot be encoded.
+using Conversion = Result<std::uint64_t> (*)(const RowSource& row, const FieldRule& rule);
+
 // One row of a grid as a field-map conversion sees it.
 struct RowSource {
     const tables::TableView& table;
@@ -63,11 +69,13 @@ struct RowSource {
     // The cell of the column with this attribute; empty when the table has
     // no such column.
     std::string_view cell(std::string_view attribute) const;
-};
 
-struct FieldRule;
-// The value of one entry field, or why the row cannot be encoded.
-using Conversion = Result<std::uint64_t> (*)(const RowSource& row, const FieldRule& rule);
+    // The value of a conversion that several fields of the row read (the
+    // function code of a request), converted at its first use in the row.
+    Result<std::uint64_t> once(Conversion convert, const FieldRule& rule) const;
+    mutable Conversion converted = nullptr;
+    mutable std::optional<Result<std::uint64_t>> converted_value;
+};
 
 // Entry field <- column attribute through a conversion. Several rules on one
 // field are combined bit by bit (option bits).
