@@ -4,7 +4,9 @@
 // reading order and zero-filled text fields of one byte per character.
 
 #include <array>
+#include <bit>
 #include <cassert>
+#include <cstring>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -32,7 +34,11 @@ public:
         assert(width <= 8);
         ensure(offset + width);
         std::uint8_t* at = bytes_.data() + offset;
-        for (std::size_t i = 0; i < width; ++i) at[i] = static_cast<std::uint8_t>(value >> (8 * i));
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(at, &value, width);
+        } else {
+            for (std::size_t i = 0; i < width; ++i) at[i] = static_cast<std::uint8_t>(value >> (8 * i));
+        }
     }
     void put_u8(std::size_t offset, std::uint64_t value) { put_uint(offset, 1, value); }
     void put_u16(std::size_t offset, std::uint64_t value) { put_uint(offset, 2, value); }
@@ -57,6 +63,12 @@ public:
 
     std::uint64_t get_uint(std::size_t offset, std::size_t width) const {
         std::uint64_t value = 0;
+        if constexpr (std::endian::native == std::endian::little) {
+            if (width <= 8 && offset + width <= bytes_.size()) {
+                std::memcpy(&value, bytes_.data() + offset, width);
+                return value;
+            }
+        }
         for (std::size_t i = 0; i < width && offset + i < bytes_.size(); ++i)
             value |= static_cast<std::uint64_t>(bytes_[offset + i]) << (8 * i);
         return value;
