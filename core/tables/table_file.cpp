@@ -1,7 +1,6 @@
 #include "tables/table_file.h"
 
 #include <algorithm>
-#include <cstring>
 #include <sstream>
 
 #include <pugixml.hpp>
@@ -28,6 +27,14 @@ public:
 private:
     pugi::xml_node element_;
 };
+
+// The C string text is name (which holds no zero byte); compared in line,
+// as the names are short and mostly equal.
+bool names_equal(const char* text, const std::string& name) {
+    std::size_t i = 0;
+    while (i < name.size() && text[i] == name[i]) ++i;
+    return i == name.size() && text[i] == '\0';
+}
 
 // Where the reader puts the cells it reads: the strings of a model, or
 // views of a TableView into the document.
@@ -80,7 +87,7 @@ void read_rows(Cells& cells, int g, pugi::xml_node holder, const std::string& fi
                                     " were not read");
         if (row > row_limit) continue;
         cells.begin_row(g, row);
-        if (std::strcmp(element.name(), row_name.c_str()) != 0) {
+        if (!names_equal(element.name(), row_name)) {
             load.problems.push_back(file + ": " + where + " row " + std::to_string(row) + " is a \"" +
                                     element.name() + "\" element, not \"" + row_name + "\"; it was not read");
             continue;
@@ -94,7 +101,7 @@ void read_rows(Cells& cells, int g, pugi::xml_node holder, const std::string& fi
             if (name.empty()) continue;
             const ColumnDescriptor& col = shape.column(g, c);
             pugi::xml_attribute attribute;
-            if (next && std::strcmp(next.name(), name.c_str()) == 0) {
+            if (next && names_equal(next.name(), name)) {
                 attribute = next;
                 next = next.next_attribute();
             } else {
