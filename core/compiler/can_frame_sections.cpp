@@ -142,11 +142,13 @@ Status fill_positions(ByteBuffer& frames, std::size_t first, std::size_t count, 
     std::vector<tables::CanInfoRow> rows;
     if (const pugi::xml_document* document = state.tables.document(file)) rows = tables::read_info_rows(*document);
     const NamedField* length = kFrameEntry.find("data_bytes");
+    std::array<const NamedField*, kDataBytesMax> fields{};
+    for (std::size_t k = 0; k < kDataBytesMax; ++k) fields[k] = kFrameEntry.find(kPositionFields[k]);
     for (std::size_t i = 0; i < count; ++i) {
         const std::size_t entry = (first + i) * kFrameEntry.size;
         const std::uint64_t dimension = frames.get_uint(entry + length->offset, length->width);
         for (std::size_t k = 0; k < kDataBytesMax; ++k) {
-            const NamedField* field = kFrameEntry.find(kPositionFields[k]);
+            const NamedField* field = fields[k];
             std::uint64_t value = static_cast<std::uint64_t>(kNotMapped) & 0xFFFF;
             if (i < rows.size() && k < dimension) {
                 const auto read = position(rows[i][k], k + 1);
