@@ -122,12 +122,12 @@ const TableSection kSend{SectionKind::can_frames, app::ProjectFile::CanSendFrame
 
 // A position text of an info row: a required whole number, 65535 (or -1)
 // for a byte that is not mapped.
-Result<std::uint64_t> position(const std::string& text, std::size_t byte) {
+Result<std::uint64_t> position(std::string_view text, std::size_t byte) {
     const std::string name = "B" + std::to_string(byte);
     const std::string_view trimmed = trim_view(text);
     if (trimmed.empty()) return Failure{-1, name + " is missing"};
     const auto number = parse_integer(trimmed);
-    if (!number) return Failure{-1, name + " \"" + text + "\" is not a whole number"};
+    if (!number) return Failure{-1, name + " \"" + std::string(text) + "\" is not a whole number"};
     if (*number < kNotMapped || *number > kPositionMax)
         return Failure{-1, name + " " + std::string(trimmed) + " does not fit its field (0 ... " +
                                std::to_string(kPositionMax) + ", or -1)"};
