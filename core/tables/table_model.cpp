@@ -51,17 +51,21 @@ bool column_used_by(const ColumnDescriptor& column, int product_code) {
 
 int TableModel::row_limit(int g) const { return grid_row_limit(grid(g), context_); }
 
-int TableModel::grid_index(std::string_view name) const {
-    for (int g = 0; g < grid_count(); ++g)
-        if (grid(g).name == name) return g;
+int grid_index_in(const TableDescriptor& table, std::string_view name) {
+    for (std::size_t g = 0; g < table.grids.size(); ++g)
+        if (table.grids[g].name == name) return static_cast<int>(g);
     return -1;
 }
 
-int TableModel::column_index(int g, std::string_view attribute) const {
-    for (int c = 0; c < column_count(g); ++c)
-        if (column(g, c).attribute == attribute) return c;
+int column_index_in(const GridDescriptor& grid, std::string_view attribute) {
+    for (std::size_t c = 0; c < grid.columns.size(); ++c)
+        if (grid.columns[c].attribute == attribute) return static_cast<int>(c);
     return -1;
 }
+
+int TableModel::grid_index(std::string_view name) const { return grid_index_in(*descriptor_, name); }
+
+int TableModel::column_index(int g, std::string_view attribute) const { return column_index_in(grid(g), attribute); }
 
 bool TableModel::grid_shown(int g) const {
     const std::string_view flag = grid(g).shown_when;

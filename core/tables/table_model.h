@@ -38,6 +38,10 @@ struct TableContext {
 int grid_row_limit(const GridDescriptor& grid, const TableContext& context);
 // The column is saved and loaded for this product code.
 bool column_used_by(const ColumnDescriptor& column, int product_code);
+// The grid of the table whose name is name, or -1.
+int grid_index_in(const TableDescriptor& table, std::string_view name);
+// The column of the grid whose attribute is attribute, or -1.
+int column_index_in(const GridDescriptor& grid, std::string_view attribute);
 
 // The program-wide row clipboard of Copy Row and Paste Row.
 using RowClipboard = std::vector<std::string>;

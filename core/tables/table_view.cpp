@@ -7,18 +7,6 @@ namespace braidor::tables {
 TableView::TableView(const TableDescriptor& descriptor, TableContext context)
     : descriptor_(&descriptor), context_(std::move(context)), cells_(descriptor.grids.size()) {}
 
-int TableView::grid_index(std::string_view name) const {
-    for (int g = 0; g < grid_count(); ++g)
-        if (grid(g).name == name) return g;
-    return -1;
-}
-
-int TableView::column_index(int g, std::string_view attribute) const {
-    for (int c = 0; c < column_count(g); ++c)
-        if (column(g, c).attribute == attribute) return c;
-    return -1;
-}
-
 void TableView::add_row(int g) {
     std::vector<std::string_view>& cells = cells_[static_cast<std::size_t>(g)];
     if (cells.empty()) cells.reserve(static_cast<std::size_t>(row_limit(g) * column_count(g)));

@@ -31,9 +31,9 @@ public:
     const ColumnDescriptor& column(int g, int c) const { return grid(g).columns[static_cast<std::size_t>(c)]; }
     bool column_used(int g, int c) const { return column_used_by(column(g, c), product_code()); }
     // The grid whose name is name, or -1.
-    int grid_index(std::string_view name) const;
+    int grid_index(std::string_view name) const { return grid_index_in(*descriptor_, name); }
     // The column whose attribute is attribute, or -1.
-    int column_index(int g, std::string_view attribute) const;
+    int column_index(int g, std::string_view attribute) const { return column_index_in(grid(g), attribute); }
 
     // The rows held of grid g (1 ... rows).
     int rows(int g) const { return static_cast<int>(cells_[static_cast<std::size_t>(g)].size()) / column_count(g); }
