@@ -190,9 +190,13 @@ Status encode_table_section(const TableSection& section, BuildState& state, Byte
             ++count;
         }
     }
-    if (section.fixed_size && section.padding.empty()) entries.append_fill((section.capacity - count) * layout.size, 0);
-    if (section.fixed_size && !section.padding.empty())
-        for (std::size_t i = count; i < section.capacity; ++i) entries.append_bytes(section.padding);
+    if (section.fixed_size) {
+        const std::size_t unused = section.capacity - count;
+        const std::size_t size = section.padding.empty() ? layout.size : section.padding.size();
+        const std::size_t at = entries.append_fill(unused * size, 0);
+        if (!section.padding.empty())
+            for (std::size_t i = 0; i < unused; ++i) entries.put_bytes(at + i * size, section.padding);
+    }
     image.append_bytes(entries.bytes());
     for (const Field& field : section.counts) state.records.set(field, count);
     state.encoded_sections.emplace(key, std::vector<std::uint8_t>(entries.bytes().begin(), entries.bytes().end()));
