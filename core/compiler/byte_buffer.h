@@ -27,6 +27,7 @@ public:
     std::span<const std::uint8_t> bytes() const { return bytes_; }
     std::uint8_t operator[](std::size_t offset) const { return bytes_[offset]; }
     void clear() { bytes_.clear(); }
+    void reserve(std::size_t size) { bytes_.reserve(size); }
 
     // Writes at offset; the buffer grows with zero bytes when offset lies
     // beyond its end. Numbers keep only the low bytes that fit in width.

@@ -80,7 +80,7 @@ int ColumnLookup::column(std::string_view attribute) const {
 
 std::string_view RowSource::cell(std::string_view attribute) const {
     const int column = columns.column(attribute);
-    return column < 0 ? std::string_view() : cells[static_cast<std::size_t>(column)];
+    return column < 0 ? std::string_view() : std::string_view(cells[static_cast<std::size_t>(column)]);
 }
 
 Result<std::uint64_t> RowSource::once(Conversion convert, const FieldRule& rule) const {
@@ -150,6 +150,7 @@ Status encode_table_section(const TableSection& section, BuildState& state, Byte
     const tables::TableView& table = loaded.view;
 
     ByteBuffer entries;
+    entries.reserve((section.fixed_size ? section.capacity : std::min<std::size_t>(section.capacity, 1024)) * layout.size);
     std::size_t count = 0;
     for (const GridEntries& grid_entries : section.grids) {
         const int g = table.grid_index(grid_entries.grid);

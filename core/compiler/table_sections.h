@@ -60,7 +60,7 @@ struct RowSource {
     const ColumnLookup& columns;
     int grid;
     int row;                 // 1 ... the grid's row limit
-    std::span<const std::string_view> cells;  // the row's cells, column by column
+    std::span<const char* const> cells;  // the row's cells, column by column
     bool write_rows;         // the grid holds write requests
     int product_code;
     bool snmp_map_variable;

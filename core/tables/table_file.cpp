@@ -43,7 +43,11 @@ public:
     explicit ModelCells(TableModel& model) : model_(model) {}
     const TableModel& shape() const { return model_; }
     void begin_row(int, int) {}
-    void set(int g, int row, int c, std::string_view text) { model_.set_cell(g, row, c, std::string(text)); }
+    void set(int g, int row, int c, const char* text) { model_.set_cell(g, row, c, text); }
+    void set_load_default(int g, int row, int c) {
+        model_.set_cell(g, row, c, std::string(*model_.column(g, c).load_default));
+    }
+    void set_empty(int g, int row, int c) { model_.set_cell(g, row, c, {}); }
     void adjust(int g, int row, pugi::xml_node element) {
         if (model_.descriptor().adjust_loaded_row) model_.descriptor().adjust_loaded_row(model_, g, row, ElementRow(element));
     }
@@ -58,7 +62,9 @@ public:
     explicit ViewCells(TableView& view) : view_(view) {}
     const TableView& shape() const { return view_; }
     void begin_row(int g, int) { view_.add_row(g); }
-    void set(int g, int row, int c, std::string_view text) { view_.set_cell(g, row, c, text); }
+    void set(int g, int row, int c, const char* text) { view_.set_cell(g, row, c, text); }
+    void set_load_default(int g, int row, int c) { view_.set_load_default(g, row, c); }
+    void set_empty(int g, int row, int c) { view_.set_empty(g, row, c); }
     void adjust(int, int, pugi::xml_node) {}
 
 private:
@@ -110,9 +116,9 @@ void read_rows(Cells& cells, int g, pugi::xml_node holder, const std::string& fi
             if (attribute) {
                 cells.set(g, row, c, attribute.value());
             } else if (col.load_default) {
-                cells.set(g, row, c, *col.load_default);
+                cells.set_load_default(g, row, c);
             } else {
-                cells.set(g, row, c, {});
+                cells.set_empty(g, row, c);
                 missing.push_back(name);
             }
         }

@@ -1,13 +1,15 @@
 #pragma once
 // The cells of a loaded table file for a reader that only reads them (the
 // compile): the rows and cells the table model holds after loading the same
-// file, without a copy of any text. A cell is a view into the parsed document
-// (or into the descriptor: a load default, an empty value), so the document
-// must outlive the view. The rows are those the file holds, up to the row
-// limit; rows beyond the file's are not kept.
+// file, without a copy of any text from the file. A cell is the attribute's
+// text in the parsed document (or the view's own copy of a load default or
+// an empty value), so the document must outlive the view; one pointer a
+// cell keeps a large table small. The rows are those the file holds, up to
+// the row limit; rows beyond the file's are not kept.
 
 #include <memory>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -19,6 +21,8 @@ namespace braidor::tables {
 class TableView {
 public:
     TableView(const TableDescriptor& descriptor, TableContext context);
+    TableView(const TableView&) = delete;  // cells point into the view's own texts
+    TableView& operator=(const TableView&) = delete;
 
     const TableDescriptor& descriptor() const { return *descriptor_; }
     const TableContext& context() const { return context_; }
@@ -42,26 +46,36 @@ public:
         return cells_[static_cast<std::size_t>(g)][static_cast<std::size_t>((row - 1) * column_count(g) + c)];
     }
 
-    // The cells of a held row, column by column.
-    std::span<const std::string_view> row_cells(int g, int row) const {
+    // The cells of a held row, column by column, as zero-terminated texts.
+    std::span<const char* const> row_cells(int g, int row) const {
         const auto columns = static_cast<std::size_t>(column_count(g));
         return std::span(cells_[static_cast<std::size_t>(g)]).subspan(static_cast<std::size_t>(row - 1) * columns, columns);
     }
 
-    // Loading: a new last row of grid g with each cell its empty value, and
-    // a cell of a held row.
+    // Loading: a new last row of grid g with each cell its empty value; a
+    // cell of a held row: a text of the document, the column's load default,
+    // or empty.
     void add_row(int g);
-    void set_cell(int g, int row, int c, std::string_view text) {
-        cells_[static_cast<std::size_t>(g)][static_cast<std::size_t>((row - 1) * column_count(g) + c)] = text;
+    void set_cell(int g, int row, int c, const char* text) { slot(g, row, c) = text; }
+    void set_load_default(int g, int row, int c) {
+        slot(g, row, c) = load_defaults_[static_cast<std::size_t>(g)][static_cast<std::size_t>(c)].c_str();
     }
+    void set_empty(int g, int row, int c) { slot(g, row, c) = ""; }
     // Shows the rows 1 ... rows[g] of a loaded model (a table that adjusts
     // the rows it loads), kept as long as the view.
     void show_model(std::unique_ptr<const TableModel> model, const std::vector<int>& rows);
 
 private:
+    const char*& slot(int g, int row, int c) {
+        return cells_[static_cast<std::size_t>(g)][static_cast<std::size_t>((row - 1) * column_count(g) + c)];
+    }
+
     const TableDescriptor* descriptor_;
     TableContext context_;
-    std::vector<std::vector<std::string_view>> cells_;  // per grid, row after row
+    std::vector<std::vector<const char*>> cells_;  // per grid, row after row
+    // Per grid and column, zero-terminated.
+    std::vector<std::vector<std::string>> empty_values_;
+    std::vector<std::vector<std::string>> load_defaults_;
     std::unique_ptr<const TableModel> model_;
 };
 
