@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace braidor::compiler {
@@ -28,6 +29,8 @@ public:
     std::uint8_t operator[](std::size_t offset) const { return bytes_[offset]; }
     void clear() { bytes_.clear(); }
     void reserve(std::size_t size) { bytes_.reserve(size); }
+    // The bytes, taken out of the buffer, which is empty afterwards.
+    std::vector<std::uint8_t> take() { return std::exchange(bytes_, {}); }
 
     // Writes at offset; the buffer grows with zero bytes when offset lies
     // beyond its end. Numbers keep only the low bytes that fit in width.

@@ -198,9 +198,8 @@ Status encode_table_section(const TableSection& section, BuildState& state, Byte
         if (!section.padding.empty())
             for (std::size_t i = 0; i < unused; ++i) entries.put_bytes(at + i * size, section.padding);
     }
-    image.append_bytes(entries.bytes());
     for (const Field& field : section.counts) state.records.set(field, count);
-    state.encoded_sections.emplace(key, std::vector<std::uint8_t>(entries.bytes().begin(), entries.bytes().end()));
+    image.append_bytes(state.encoded_sections.emplace(key, entries.take()).first->second);
     return Status::success();
 }
 
