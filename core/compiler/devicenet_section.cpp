@@ -112,7 +112,7 @@ Result<std::vector<MapWord>> map_words(const ByteBuffer& nodes, std::size_t coun
     const char* element = output ? "ByteOUT" : "ByteIN";
     std::vector<MapWord> words;
     for (std::size_t node = 0; node < count && node < offsets.size(); ++node) {
-        const std::vector<std::string>& texts = output ? offsets[node].out.offsets : offsets[node].in.offsets;
+        const std::vector<std::string_view>& texts = output ? offsets[node].out.offsets : offsets[node].in.offsets;
         const std::uint64_t bytes = node_value(nodes, node, output ? "bytes_out" : "bytes_in");
         const std::uint64_t id = node_value(nodes, node, "id");
         for (std::size_t byte = 0; byte < bytes && byte < texts.size(); ++byte) {
