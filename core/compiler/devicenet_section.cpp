@@ -118,16 +118,19 @@ Result<std::vector<MapWord>> map_words(const ByteBuffer& nodes, std::size_t coun
         for (std::size_t byte = 0; byte < bytes && byte < texts.size(); ++byte) {
             const auto offset = parse_integer(trim_view(texts[byte]));
             if (!offset || *offset < 0) continue;
-            const std::string where = file + ", node " + std::to_string(node + 1) + " (ID " + std::to_string(id) +
-                                      "), " + element + " byte " + std::to_string(byte) + ": ";
+            // Named only when the byte is refused.
+            const auto where = [&] {
+                return file + ", node " + std::to_string(node + 1) + " (ID " + std::to_string(id) + "), " + element +
+                       " byte " + std::to_string(byte) + ": ";
+            };
             if (static_cast<std::uint64_t>(*offset) > kU16Max)
-                return Failure{-1, where + "the offset " + std::to_string(*offset) + " does not fit its field (0 ... " +
+                return Failure{-1, where() + "the offset " + std::to_string(*offset) + " does not fit its field (0 ... " +
                                        std::to_string(kU16Max) + ")"};
             if (byte >= kBytesPerNode)
-                return Failure{-1, where + "the converter maps only the first " + std::to_string(kBytesPerNode) +
+                return Failure{-1, where() + "the converter maps only the first " + std::to_string(kBytesPerNode) +
                                        " bytes of a node"};
             if (words.size() == kDeviceNetMapWords)
-                return Failure{-1, where + "the converter maps at most " + std::to_string(kDeviceNetMapWords) +
+                return Failure{-1, where() + "the converter maps at most " + std::to_string(kDeviceNetMapWords) +
                                        (output ? " output" : " input") + " bytes"};
             words.push_back({id * kBytesPerNode + byte, static_cast<std::uint64_t>(*offset)});
         }
