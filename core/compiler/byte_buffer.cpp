@@ -83,6 +83,19 @@ std::size_t ByteBuffer::append_fill(std::size_t count, std::uint8_t value) {
     return at;
 }
 
+std::size_t ByteBuffer::append_repeated(std::span<const std::uint8_t> pattern, std::size_t count) {
+    const std::size_t at = size();
+    const std::size_t total = pattern.size() * count;
+    if (total == 0) return at;
+    bytes_.resize(at + total);
+    std::copy(pattern.begin(), pattern.end(), bytes_.begin() + static_cast<std::ptrdiff_t>(at));
+    // Each pass copies what is written so far: the copies double.
+    for (std::size_t done = pattern.size(); done < total; done *= 2)
+        std::copy_n(bytes_.begin() + static_cast<std::ptrdiff_t>(at), std::min(done, total - done),
+                    bytes_.begin() + static_cast<std::ptrdiff_t>(at + done));
+    return at;
+}
+
 std::size_t ByteBuffer::append_text(std::size_t width, std::string_view utf8_text) {
     const std::size_t at = size();
     put_text(at, width, utf8_text);

@@ -63,6 +63,8 @@ public:
     std::size_t append_ipv4(const Ipv4& address);
     std::size_t append_bytes(std::span<const std::uint8_t> bytes);
     std::size_t append_fill(std::size_t count, std::uint8_t value);
+    // count copies of pattern one after the other.
+    std::size_t append_repeated(std::span<const std::uint8_t> pattern, std::size_t count);
     std::size_t append_text(std::size_t width, std::string_view utf8_text);
 
     std::uint64_t get_uint(std::size_t offset, std::size_t width) const {

@@ -191,13 +191,8 @@ Status encode_table_section(const TableSection& section, BuildState& state, Byte
             ++count;
         }
     }
-    if (section.fixed_size) {
-        const std::size_t unused = section.capacity - count;
-        const std::size_t size = section.padding.empty() ? layout.size : section.padding.size();
-        const std::size_t at = entries.append_fill(unused * size, 0);
-        if (!section.padding.empty())
-            for (std::size_t i = 0; i < unused; ++i) entries.put_bytes(at + i * size, section.padding);
-    }
+    if (section.fixed_size && section.padding.empty()) entries.append_fill((section.capacity - count) * layout.size, 0);
+    if (section.fixed_size && !section.padding.empty()) entries.append_repeated(section.padding, section.capacity - count);
     for (const Field& field : section.counts) state.records.set(field, count);
     image.append_bytes(state.encoded_sections.emplace(key, entries.take()).first->second);
     return Status::success();
