@@ -105,8 +105,8 @@ Status fill_table(const tables::TableEntry& table, int code, const app::ProjectF
     return tables::save_table(model, *files.path(table.file));
 }
 
-// Every data byte of every frame mapped, each receive byte to its own
-// data-area byte.
+// Every data byte of every frame mapped, to one data-area byte after the
+// other (from the first again after the last).
 Status fill_can_infos(int code, const app::ProjectFiles& files) {
     for (const auto direction : {tables::CanDirection::receive, tables::CanDirection::send}) {
         tables::CanFrameInfo info(direction, code);
