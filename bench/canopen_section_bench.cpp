@@ -7,12 +7,12 @@
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 
 #include <pugixml.hpp>
 
 #include "app/project_files.h"
+#include "bench_project.h"
 #include "compiler/compile.h"
 
 namespace {
@@ -22,13 +22,10 @@ namespace fs = std::filesystem;
 constexpr const char* kTableFiles[] = {"SDO_Server_CANopen.xml", "SDO_Client_CANopen.xml", "PDO_CANopen.xml",
                                        "NodeGuard.xml", "ReStart_CANopen.xml"};
 
-class FullCanopenProject {
+class FullCanopenProject : public braidor::bench::BenchProject {
 public:
-    FullCanopenProject() {
-        std::random_device random;
-        folder_ = fs::temp_directory_path() / ("braidor-canopen-bench-" + std::to_string(random()));
-        fs::create_directories(folder_ / "bin");
-        std::ofstream server(folder_ / "SDO_Server_CANopen.xml");
+    FullCanopenProject() : BenchProject("braidor-canopen-bench-") {
+        std::ofstream server(folder() / "SDO_Server_CANopen.xml");
         server << "<EtherNetIP_to_SDO_CANopen>\n";
         for (const char* grid : {"SDO_Read", "SDO_Write"}) {
             server << "  <" << grid << ">\n";
@@ -40,7 +37,7 @@ public:
         }
         server << "</EtherNetIP_to_SDO_CANopen>\n";
 
-        std::ofstream client(folder_ / "SDO_Client_CANopen.xml");
+        std::ofstream client(folder() / "SDO_Client_CANopen.xml");
         client << "<EtherNetIP_to_SDO_CANopen>\n";
         for (const char* grid : {"SDO_Read", "SDO_Write"}) {
             client << "  <" << grid << ">\n";
@@ -52,7 +49,7 @@ public:
         }
         client << "</EtherNetIP_to_SDO_CANopen>\n";
 
-        std::ofstream pdo(folder_ / "PDO_CANopen.xml");
+        std::ofstream pdo(folder() / "PDO_CANopen.xml");
         pdo << "<EtherNetIP_to_SDO_CANopen>\n";
         for (const char* grid : {"Receive_PDO", "Transmit_PDO"}) {
             pdo << "  <" << grid << ">\n";
@@ -66,25 +63,17 @@ public:
         }
         pdo << "</EtherNetIP_to_SDO_CANopen>\n";
 
-        std::ofstream guard(folder_ / "NodeGuard.xml");
+        std::ofstream guard(folder() / "NodeGuard.xml");
         guard << "<Node_Guarding>\n";
         for (int row = 0; row < 128; ++row)
             guard << "  <row NodeID=\"" << row % 127 + 1 << "\" GuardTime=\"1000\" LifeTimeFactor=\"3\" Mnemonic=\"\"/>\n";
         guard << "</Node_Guarding>\n";
 
-        std::ofstream restart(folder_ / "ReStart_CANopen.xml");
+        std::ofstream restart(folder() / "ReStart_CANopen.xml");
         restart << "<Enable_ReStart_CANopen>\n";
         for (int row = 0; row < 127; ++row) restart << "  <row Enable_ReStart=\"Y\" Mnemonic=\"\"/>\n";
         restart << "</Enable_ReStart_CANopen>\n";
     }
-    ~FullCanopenProject() {
-        std::error_code ec;
-        fs::remove_all(folder_, ec);
-    }
-    const fs::path& folder() const { return folder_; }
-
-private:
-    fs::path folder_;
 };
 
 void BM_BuildFullCanopenTables(benchmark::State& state) {

@@ -8,10 +8,10 @@
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 
 #include "app/project_files.h"
+#include "bench_project.h"
 #include "compiler/compile.h"
 #include "mbus/network_file.h"
 
@@ -41,30 +41,19 @@ MeterNetwork largest_network() {
     return network;
 }
 
-class BenchProject {
+class ProjectWithLargestNetwork : public braidor::bench::BenchProject {
 public:
-    BenchProject() {
-        std::random_device random;
-        folder_ = fs::temp_directory_path() / ("braidor-mbus-bench-" + std::to_string(random()));
-        fs::create_directories(folder_ / "bin");
-        std::ofstream(folder_ / "ParGen.xml")
+    ProjectWithLargestNetwork() : BenchProject("braidor-mbus-bench-") {
+        std::ofstream(folder() / "ParGen.xml")
             << "<Par_Gen>\n  <PROFINET_NAME_STA>bench-station</PROFINET_NAME_STA>\n"
                "  <Meter_Baud>5</Meter_Baud>\n  <Meter_Par>0</Meter_Par>\n  <Meter_Req_Delay>100</Meter_Req_Delay>\n"
                "  <Working_mode>1</Working_mode>\n</Par_Gen>\n";
-        (void)save_network(largest_network(), 10, folder_ / kNetworkFileName);
+        (void)save_network(largest_network(), 10, folder() / kNetworkFileName);
     }
-    ~BenchProject() {
-        std::error_code ec;
-        fs::remove_all(folder_, ec);
-    }
-    const fs::path& folder() const { return folder_; }
-
-private:
-    fs::path folder_;
 };
 
 void BM_CompileLargestMBusNetwork(benchmark::State& state) {
-    BenchProject project;
+    ProjectWithLargestNetwork project;
     const braidor::app::ProjectFiles files(10, project.folder());
     for (auto _ : state) {
         auto built = braidor::compiler::build_bank_files(10, files);
@@ -75,7 +64,7 @@ void BM_CompileLargestMBusNetwork(benchmark::State& state) {
 BENCHMARK(BM_CompileLargestMBusNetwork)->Unit(benchmark::kMicrosecond);
 
 void BM_ParseLargestMBusInputsWithPugixml(benchmark::State& state) {
-    BenchProject project;
+    ProjectWithLargestNetwork project;
     for (auto _ : state) {
         pugi::xml_document parameters;
         pugi::xml_document network;

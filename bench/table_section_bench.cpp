@@ -6,27 +6,24 @@
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 
 #include <pugixml.hpp>
 
 #include "app/project_files.h"
+#include "bench_project.h"
 #include "compiler/compile.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class FullTableProject {
+class FullTableProject : public braidor::bench::BenchProject {
 public:
-    FullTableProject() {
-        std::random_device random;
-        folder_ = fs::temp_directory_path() / ("braidor-section-bench-" + std::to_string(random()));
-        fs::create_directories(folder_ / "bin");
-        std::ofstream(folder_ / "ParGen.xml") << "<Par_Gen>\n  <SNMP_MapType>0</SNMP_MapType>\n"
+    FullTableProject() : BenchProject("braidor-section-bench-") {
+        std::ofstream(folder() / "ParGen.xml") << "<Par_Gen>\n  <SNMP_MapType>0</SNMP_MapType>\n"
                                                  "  <PROFINET_NAME_STA>bench</PROFINET_NAME_STA>\n</Par_Gen>\n";
-        std::ofstream table(folder_ / "ModbusM_SetAccess.xml");
+        std::ofstream table(folder() / "ModbusM_SetAccess.xml");
         table << "<EtherNetIP_to_Modbus>\n<!--SW_VERSION = 1.700-->\n";
         for (const char* grid : {"Modbus_Read", "Modbus_Write"}) {
             table << "  <" << grid << ">\n";
@@ -41,14 +38,6 @@ public:
         }
         table << "</EtherNetIP_to_Modbus>\n";
     }
-    ~FullTableProject() {
-        std::error_code ec;
-        fs::remove_all(folder_, ec);
-    }
-    const fs::path& folder() const { return folder_; }
-
-private:
-    fs::path folder_;
 };
 
 void BM_BuildFullModbusTable(benchmark::State& state) {

@@ -21,13 +21,31 @@ std::string to_upper_ascii(std::string_view text) {
 }
 
 bool iequals_ascii(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && to_upper_ascii(a) == to_upper_ascii(b);
+    const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (upper(a[i]) != upper(b[i])) return false;
+    return true;
 }
 
 namespace {
 
+// Up to 18 decimal digits, which cannot overflow: the usual number, read
+// without from_chars. Nothing when the text is longer or not only digits.
+std::optional<std::int64_t> short_digits(std::string_view text) {
+    if (text.empty() || text.size() > 18) return std::nullopt;
+    std::int64_t value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
 std::optional<std::int64_t> parse_digits(std::string_view text, int base, bool negative) {
     if (text.empty() || text.front() == '+' || text.front() == '-') return std::nullopt;
+    if (base == 10)
+        if (const auto value = short_digits(text)) return negative ? -*value : *value;
     std::uint64_t magnitude = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), magnitude, base);
     if (error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
@@ -53,6 +71,7 @@ std::optional<std::int64_t> parse_signed(std::string_view text, int base) {
 std::optional<std::int64_t> parse_decimal(std::string_view text) { return parse_signed(text, 10); }
 
 std::optional<std::int64_t> parse_integer(std::string_view text) {
+    if (const auto value = short_digits(text)) return value;
     if (!text.empty() && text.front() == '$') return parse_digits(text.substr(1), 16, false);
     if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X'))
         return parse_digits(text.substr(2), 16, false);

@@ -4,10 +4,14 @@
 // reading order and zero-filled text fields of one byte per character.
 
 #include <array>
+#include <bit>
+#include <cassert>
+#include <cstring>
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace braidor::compiler {
@@ -24,10 +28,22 @@ public:
     std::span<const std::uint8_t> bytes() const { return bytes_; }
     std::uint8_t operator[](std::size_t offset) const { return bytes_[offset]; }
     void clear() { bytes_.clear(); }
+    void reserve(std::size_t size) { bytes_.reserve(size); }
+    // The bytes, taken out of the buffer, which is empty afterwards.
+    std::vector<std::uint8_t> take() { return std::exchange(bytes_, {}); }
 
     // Writes at offset; the buffer grows with zero bytes when offset lies
     // beyond its end. Numbers keep only the low bytes that fit in width.
-    void put_uint(std::size_t offset, std::size_t width, std::uint64_t value);
+    void put_uint(std::size_t offset, std::size_t width, std::uint64_t value) {
+        assert(width <= 8);
+        ensure(offset + width);
+        std::uint8_t* at = bytes_.data() + offset;
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(at, &value, width);
+        } else {
+            for (std::size_t i = 0; i < width; ++i) at[i] = static_cast<std::uint8_t>(value >> (8 * i));
+        }
+    }
     void put_u8(std::size_t offset, std::uint64_t value) { put_uint(offset, 1, value); }
     void put_u16(std::size_t offset, std::uint64_t value) { put_uint(offset, 2, value); }
     void put_u32(std::size_t offset, std::uint64_t value) { put_uint(offset, 4, value); }
@@ -47,12 +63,27 @@ public:
     std::size_t append_ipv4(const Ipv4& address);
     std::size_t append_bytes(std::span<const std::uint8_t> bytes);
     std::size_t append_fill(std::size_t count, std::uint8_t value);
+    // count copies of pattern one after the other.
+    std::size_t append_repeated(std::span<const std::uint8_t> pattern, std::size_t count);
     std::size_t append_text(std::size_t width, std::string_view utf8_text);
 
-    std::uint64_t get_uint(std::size_t offset, std::size_t width) const;
+    std::uint64_t get_uint(std::size_t offset, std::size_t width) const {
+        std::uint64_t value = 0;
+        if constexpr (std::endian::native == std::endian::little) {
+            if (width <= 8 && offset + width <= bytes_.size()) {
+                std::memcpy(&value, bytes_.data() + offset, width);
+                return value;
+            }
+        }
+        for (std::size_t i = 0; i < width && offset + i < bytes_.size(); ++i)
+            value |= static_cast<std::uint64_t>(bytes_[offset + i]) << (8 * i);
+        return value;
+    }
 
 private:
-    void ensure(std::size_t end);
+    void ensure(std::size_t end) {
+        if (bytes_.size() < end) bytes_.resize(end, 0);
+    }
     std::vector<std::uint8_t> bytes_;
 };
 

@@ -58,15 +58,14 @@ Result<std::uint64_t> whole_up_to(const RowSource& row, std::string_view attribu
 // The identifier, bit 31 set for a 29-bit frame. An identifier wider than
 // its frame type would reach bit 31 or be cut by the converter: refused.
 Result<std::uint64_t> identifier(const RowSource& row, const FieldRule& rule) {
-    const std::string type = to_upper_ascii(trim_view(row.cell("Type")));
-    const bool extended = type == "2.0B (29 BITS)";
+    const bool extended = iequals_ascii(trim_view(row.cell("Type")), "2.0B (29 BITS)");
     const auto id = convert::whole_number(row, rule);
     if (!id) return id.failure();
     const std::uint64_t max = extended ? kExtendedIdMax : kStandardIdMax;
     if (*id > max)
         return Failure{-1, std::string(rule.attribute) + " " + std::string(trim_view(row.cell(rule.attribute))) +
                                " does not fit " + (extended ? "a 29-bit" : "an 11-bit") + " identifier (0 ... " +
-                               std::to_string(max) + ") of Type \"" + row.cell("Type") + "\""};
+                               std::to_string(max) + ") of Type \"" + std::string(row.cell("Type")) + "\""};
     return extended ? *id | kExtendedFrame : *id;
 }
 
@@ -89,13 +88,13 @@ Result<std::uint64_t> time_out(const RowSource& row, const FieldRule& rule) {
 Result<std::uint64_t> send_period(const RowSource& row, const FieldRule& rule) {
     const auto period = whole_up_to(row, rule.attribute, kU32Max);
     if (!period) return period.failure();
-    if (to_upper_ascii(trim_view(row.cell("Send_Type"))) == "ON DATA CHANGE") return 0;
+    if (iequals_ascii(trim_view(row.cell("Send_Type")), "ON DATA CHANGE")) return 0;
     return *period;
 }
 
 // Bit 0 marks a send frame; bit 4 a remote frame.
 Result<std::uint64_t> send_flags(const RowSource& row, const FieldRule& rule) {
-    return 0x01 | (to_upper_ascii(trim_view(row.cell(rule.attribute))) == "Y" ? 0x10 : 0);
+    return 0x01 | (iequals_ascii(trim_view(row.cell(rule.attribute)), "Y") ? 0x10 : 0);
 }
 
 constexpr FieldRule kReceiveRules[] = {
@@ -123,12 +122,12 @@ const TableSection kSend{SectionKind::can_frames, app::ProjectFile::CanSendFrame
 
 // A position text of an info row: a required whole number, 65535 (or -1)
 // for a byte that is not mapped.
-Result<std::uint64_t> position(const std::string& text, std::size_t byte) {
+Result<std::uint64_t> position(std::string_view text, std::size_t byte) {
     const std::string name = "B" + std::to_string(byte);
     const std::string_view trimmed = trim_view(text);
     if (trimmed.empty()) return Failure{-1, name + " is missing"};
     const auto number = parse_integer(trimmed);
-    if (!number) return Failure{-1, name + " \"" + text + "\" is not a whole number"};
+    if (!number) return Failure{-1, name + " \"" + std::string(text) + "\" is not a whole number"};
     if (*number < kNotMapped || *number > kPositionMax)
         return Failure{-1, name + " " + std::string(trimmed) + " does not fit its field (0 ... " +
                                std::to_string(kPositionMax) + ", or -1)"};
@@ -143,11 +142,13 @@ Status fill_positions(ByteBuffer& frames, std::size_t first, std::size_t count, 
     std::vector<tables::CanInfoRow> rows;
     if (const pugi::xml_document* document = state.tables.document(file)) rows = tables::read_info_rows(*document);
     const NamedField* length = kFrameEntry.find("data_bytes");
+    std::array<const NamedField*, kDataBytesMax> fields{};
+    for (std::size_t k = 0; k < kDataBytesMax; ++k) fields[k] = kFrameEntry.find(kPositionFields[k]);
     for (std::size_t i = 0; i < count; ++i) {
         const std::size_t entry = (first + i) * kFrameEntry.size;
         const std::uint64_t dimension = frames.get_uint(entry + length->offset, length->width);
         for (std::size_t k = 0; k < kDataBytesMax; ++k) {
-            const NamedField* field = kFrameEntry.find(kPositionFields[k]);
+            const NamedField* field = fields[k];
             std::uint64_t value = static_cast<std::uint64_t>(kNotMapped) & 0xFFFF;
             if (i < rows.size() && k < dimension) {
                 const auto read = position(rows[i][k], k + 1);

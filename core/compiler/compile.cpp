@@ -88,9 +88,17 @@ Result<std::vector<BankFile>> build_bank_files(int product_code, const app::Proj
 
     auto images = build_images(*recipe, state);
     if (!images) return images.failure();
+    // An image that goes whole into one bank file only is handed over, not copied.
+    std::array<int, kImageCount> uses{};
+    for (const WriteStep& step : recipe->writes) ++uses[static_cast<std::size_t>(step.image)];
     std::vector<BankFile> bank_files;
     for (const WriteStep& step : recipe->writes) {
-        const auto bytes = (*images)[static_cast<std::size_t>(step.image)].bytes();
+        ByteBuffer& image = (*images)[static_cast<std::size_t>(step.image)];
+        if (uses[static_cast<std::size_t>(step.image)] == 1 && !step.first_block_only) {
+            bank_files.push_back({std::string(step.file), image.take()});
+            continue;
+        }
+        const auto bytes = image.bytes();
         const std::size_t length = step.first_block_only ? std::min(bytes.size(), kBlockSize) : bytes.size();
         bank_files.push_back({std::string(step.file), {bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(length)}});
     }

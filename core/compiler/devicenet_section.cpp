@@ -49,7 +49,7 @@ Result<std::uint64_t> node_id(const RowSource& row, const FieldRule& rule) {
 }
 
 Result<std::uint64_t> reset_bit(const RowSource& row, const FieldRule& rule) {
-    return to_upper_ascii(trim_view(row.cell(rule.attribute))) == "Y" ? std::uint64_t{1} << rule.argument : 0;
+    return iequals_ascii(trim_view(row.cell(rule.attribute)), "Y") ? std::uint64_t{1} << rule.argument : 0;
 }
 
 constexpr FieldRule kNodeRules[] = {
@@ -112,22 +112,25 @@ Result<std::vector<MapWord>> map_words(const ByteBuffer& nodes, std::size_t coun
     const char* element = output ? "ByteOUT" : "ByteIN";
     std::vector<MapWord> words;
     for (std::size_t node = 0; node < count && node < offsets.size(); ++node) {
-        const std::vector<std::string>& texts = output ? offsets[node].out.offsets : offsets[node].in.offsets;
+        const std::vector<std::string_view>& texts = output ? offsets[node].out.offsets : offsets[node].in.offsets;
         const std::uint64_t bytes = node_value(nodes, node, output ? "bytes_out" : "bytes_in");
         const std::uint64_t id = node_value(nodes, node, "id");
         for (std::size_t byte = 0; byte < bytes && byte < texts.size(); ++byte) {
             const auto offset = parse_integer(trim_view(texts[byte]));
             if (!offset || *offset < 0) continue;
-            const std::string where = file + ", node " + std::to_string(node + 1) + " (ID " + std::to_string(id) +
-                                      "), " + element + " byte " + std::to_string(byte) + ": ";
+            // Named only when the byte is refused.
+            const auto where = [&] {
+                return file + ", node " + std::to_string(node + 1) + " (ID " + std::to_string(id) + "), " + element +
+                       " byte " + std::to_string(byte) + ": ";
+            };
             if (static_cast<std::uint64_t>(*offset) > kU16Max)
-                return Failure{-1, where + "the offset " + std::to_string(*offset) + " does not fit its field (0 ... " +
+                return Failure{-1, where() + "the offset " + std::to_string(*offset) + " does not fit its field (0 ... " +
                                        std::to_string(kU16Max) + ")"};
             if (byte >= kBytesPerNode)
-                return Failure{-1, where + "the converter maps only the first " + std::to_string(kBytesPerNode) +
+                return Failure{-1, where() + "the converter maps only the first " + std::to_string(kBytesPerNode) +
                                        " bytes of a node"};
             if (words.size() == kDeviceNetMapWords)
-                return Failure{-1, where + "the converter maps at most " + std::to_string(kDeviceNetMapWords) +
+                return Failure{-1, where() + "the converter maps at most " + std::to_string(kDeviceNetMapWords) +
                                        (output ? " output" : " input") + " bytes"};
             words.push_back({id * kBytesPerNode + byte, static_cast<std::uint64_t>(*offset)});
         }

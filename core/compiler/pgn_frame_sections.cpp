@@ -52,7 +52,7 @@ bool is_j1939(const RowSource& row) { return row.product_code == 6 || row.produc
 
 bool yes(const RowSource& row, std::string_view attribute) { return row.cell(attribute) == "Y"; }
 bool yes_upper(const RowSource& row, std::string_view attribute) {
-    return to_upper_ascii(trim_view(row.cell(attribute))) == "Y";
+    return iequals_ascii(trim_view(row.cell(attribute)), "Y");
 }
 
 // A whole number not below zero, or nothing.

@@ -22,4 +22,22 @@ const pugi::xml_document* TableDocuments::document(app::ProjectFile file) const 
     return found == documents_.end() ? nullptr : found->second.get();
 }
 
+const LoadedTable& TableDocuments::table(app::ProjectFile file, const tables::TableDescriptor& descriptor,
+                                         const tables::TableContext& context) {
+    std::unique_ptr<LoadedTable>& table = tables_[{file, &descriptor}];
+    if (!table) {
+        table = std::make_unique<LoadedTable>(descriptor, context);
+        if (const pugi::xml_document* loaded = document(file))
+            table->load = tables::load_table_view(table->view, *loaded, std::string(app::project_file_info(file).name));
+    }
+    return *table;
+}
+
+const tables::TableDescriptor& TableDocuments::with_defaults(const tables::TableDescriptor& descriptor,
+                                                             std::span<const tables::AttributeDefault> defaults) {
+    std::unique_ptr<tables::DescriptorWithDefaults>& copy = with_defaults_[{&descriptor, defaults.data()}];
+    if (!copy) copy = std::make_unique<tables::DescriptorWithDefaults>(descriptor, defaults);
+    return copy->descriptor();
+}
+
 }  // namespace braidor::compiler

@@ -17,8 +17,6 @@
 namespace braidor::compiler {
 namespace {
 
-const std::string kNoCell;
-
 std::uint64_t width_mask(std::size_t width) {
     return width >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * width)) - 1;
 }
@@ -31,15 +29,15 @@ Failure row_failure(const TableSection& section, const tables::GridDescriptor& g
                            std::to_string(row) + ": " + reason};
 }
 
-// The entry of one row, or the reason it cannot be encoded.
-Result<std::vector<std::uint8_t>> encode_row(const EntryLayout& layout, const GridEntries& entries,
-                                             std::span<const NamedField* const> fields, const RowSource& source) {
-    ByteBuffer entry(layout.size);
-    for (std::size_t r = 0; r < entries.fields.size(); ++r) {
-        const FieldRule& rule = entries.fields[r];
+// Writes the entry of one row at offset `at` of entries (zero there), or
+// says why the row cannot be encoded.
+Status encode_row(ByteBuffer& entries, std::size_t at, const GridEntries& grid,
+                  std::span<const NamedField* const> fields, const RowSource& source) {
+    for (std::size_t r = 0; r < grid.fields.size(); ++r) {
+        const FieldRule& rule = grid.fields[r];
         const NamedField* field = fields[r];
         if (field->type == FieldType::text) {
-            entry.put_text(field->offset, field->width, source.cell(rule.attribute));
+            entries.put_text(at + field->offset, field->width, source.cell(rule.attribute));
             continue;
         }
         auto value = rule.convert(source, rule);
@@ -48,43 +46,16 @@ Result<std::vector<std::uint8_t>> encode_row(const EntryLayout& layout, const Gr
             return Failure{-1, std::string(rule.attribute) + " " + trim(source.cell(rule.attribute)) +
                                    " does not fit its field (0 ... " + std::to_string(width_mask(field->width)) +
                                    ")"};
-        const std::uint64_t combined = entry.get_uint(field->offset, field->width) | (*value & width_mask(field->width));
-        entry.put_uint(field->offset, field->width, combined);
+        const std::uint64_t combined =
+            entries.get_uint(at + field->offset, field->width) | (*value & width_mask(field->width));
+        entries.put_uint(at + field->offset, field->width, combined);
     }
-    const auto bytes = entry.bytes();
-    return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
+    return Status::success();
 }
 
-// A copy of a table's descriptor whose columns take the compile's own
-// defaults for attributes a row lacks.
-class CompileDescriptor {
-public:
-    CompileDescriptor(const tables::TableDescriptor& table, std::span<const FileDefault> defaults)
-        : descriptor_(table) {
-        for (const tables::GridDescriptor& grid : table.grids) {
-            std::vector<tables::ColumnDescriptor>& columns =
-                columns_.emplace_back(grid.columns.begin(), grid.columns.end());
-            for (tables::ColumnDescriptor& column : columns)
-                for (const FileDefault& file_default : defaults)
-                    if (column.attribute == file_default.attribute) column.load_default = file_default.value;
-            grids_.push_back(grid);
-            grids_.back().columns = columns;
-        }
-        descriptor_.grids = grids_;
-    }
-    CompileDescriptor(const CompileDescriptor&) = delete;
-    CompileDescriptor& operator=(const CompileDescriptor&) = delete;
-    const tables::TableDescriptor& descriptor() const { return descriptor_; }
-
-private:
-    std::vector<std::vector<tables::ColumnDescriptor>> columns_;
-    std::vector<tables::GridDescriptor> grids_;
-    tables::TableDescriptor descriptor_;
-};
-
 bool row_used(const GridEntries& entries, const RowSource& row) {
-    const std::string& cell = row.cell(entries.used_when);
-    return entries.used_in_any_case ? to_upper_ascii(cell) == "Y" : cell == "Y";
+    const std::string_view cell = row.cell(entries.used_when);
+    return entries.used_in_any_case ? iequals_ascii(cell, "Y") : cell == "Y";
 }
 
 // The rows of each grid the file holds: the model holds at most the row
@@ -97,29 +68,43 @@ int rows_in_file(const tables::TableLoad& load, int grid) {
 }  // namespace
 
 int ColumnLookup::column(std::string_view attribute) const {
-    // The field maps name attributes by literals: the same text is mostly the
-    // same pointer, so most look-ups end at the first comparison.
-    for (const auto& [name, column] : found_)
-        if (name.data() == attribute.data() && name.size() == attribute.size()) return column;
-    int column = model_.column_index(grid_, attribute);
-    if (column >= 0 && !model_.column_used(grid_, column)) column = -1;
-    found_.emplace_back(attribute, column);
+    const auto address = reinterpret_cast<std::uintptr_t>(attribute.data());
+    std::size_t slot = static_cast<std::size_t>((address * 0x9E3779B97F4A7C15u) >> 58) & (kSlots - 1);
+    while (address != 0 && slots_[slot].data != nullptr) {
+        if (slots_[slot].data == attribute.data() && slots_[slot].size == attribute.size()) return slots_[slot].column;
+        slot = (slot + 1) & (kSlots - 1);
+    }
+    int column = table_.column_index(grid_, attribute);
+    if (column >= 0 && !table_.column_used(grid_, column)) column = -1;
+    // Half full at most, so that a search always meets an empty slot soon.
+    if (address != 0 && used_ < kSlots / 2) {
+        slots_[slot] = {attribute.data(), attribute.size(), column};
+        ++used_;
+    }
     return column;
 }
 
-const std::string& RowSource::cell(std::string_view attribute) const {
+std::string_view RowSource::cell(std::string_view attribute) const {
     const int column = columns.column(attribute);
-    return column < 0 ? kNoCell : model.cell(grid, row, column);
+    return column < 0 ? std::string_view() : std::string_view(cells[static_cast<std::size_t>(column)]);
+}
+
+Result<std::uint64_t> RowSource::once(Conversion convert, const FieldRule& rule) const {
+    if (converted != convert) {
+        converted_value = convert(*this, rule);
+        converted = convert;
+    }
+    return *converted_value;
 }
 
 namespace convert {
 
 Result<std::uint64_t> whole_number(const RowSource& row, const FieldRule& rule) {
-    const std::string& text = row.cell(rule.attribute);
+    const std::string_view text = row.cell(rule.attribute);
     const auto number = parse_integer(trim_view(text));
     if (!number) {
         if (trim_view(text).empty()) return Failure{-1, std::string(rule.attribute) + " is missing"};
-        return Failure{-1, std::string(rule.attribute) + " \"" + text + "\" is not a whole number"};
+        return Failure{-1, std::string(rule.attribute) + " \"" + std::string(text) + "\" is not a whole number"};
     }
     return static_cast<std::uint64_t>(*number);
 }
@@ -134,11 +119,11 @@ Result<std::uint64_t> whole_number_or_default(const RowSource& row, const FieldR
 }
 
 Result<std::uint64_t> ip_address(const RowSource& row, const FieldRule& rule) {
-    const std::string& text = row.cell(rule.attribute);
+    const std::string_view text = row.cell(rule.attribute);
     const tables::ParsedIpAddress parsed = tables::parse_ip_address(trim_view(text));
     if (parsed.error) {
         if (trim_view(text).empty()) return Failure{-1, std::string(rule.attribute) + " is missing"};
-        return Failure{-1, std::string(rule.attribute) + " \"" + text + "\" is not an IP address"};
+        return Failure{-1, std::string(rule.attribute) + " \"" + std::string(text) + "\" is not an IP address"};
     }
     std::uint64_t value = 0;
     for (std::uint8_t octet : parsed.bytes) value = (value << 8) | octet;
@@ -159,9 +144,9 @@ Status encode_table_section(const TableSection& section, BuildState& state, Byte
         image.append_bytes(done->second);
         return Status::success();
     }
-    std::optional<CompileDescriptor> with_defaults;
-    if (!section.file_defaults.empty()) with_defaults.emplace(section.table(), section.file_defaults);
-    const tables::TableDescriptor& descriptor = with_defaults ? with_defaults->descriptor() : section.table();
+    const tables::TableDescriptor& descriptor =
+        section.file_defaults.empty() ? section.table()
+                                      : state.tables.with_defaults(section.table(), section.file_defaults);
     const EntryLayout& layout = section.layout();
     tables::TableContext context;
     context.product_code = state.product_code;
@@ -169,19 +154,18 @@ Status encode_table_section(const TableSection& section, BuildState& state, Byte
     // read up to its full size: the converter's table has room for all.
     for (const tables::GridDescriptor& grid : descriptor.grids)
         if (!grid.rows_from_limit.empty()) context.limits[std::string(grid.rows_from_limit)] = grid.row_limit;
-    tables::TableModel model(descriptor, context);
-    tables::TableLoad load;
-    if (const pugi::xml_document* document = state.tables.document(section.file))
-        load = tables::load_table_document(model, *document, std::string(app::project_file_info(section.file).name));
+    const LoadedTable& loaded = state.tables.table(section.file, descriptor, context);
+    const tables::TableView& table = loaded.view;
 
-    std::vector<std::uint8_t> entries;
+    ByteBuffer entries;
+    entries.reserve((section.fixed_size ? section.capacity : std::min<std::size_t>(section.capacity, 1024)) * layout.size);
     std::size_t count = 0;
     for (const GridEntries& grid_entries : section.grids) {
-        const int g = model.grid_index(grid_entries.grid);
+        const int g = table.grid_index(grid_entries.grid);
         assert(g >= 0);
-        const tables::GridDescriptor& grid = model.grid(g);
-        const int rows = rows_in_file(load, g);
-        const ColumnLookup columns(model, g);
+        const tables::GridDescriptor& grid = table.grid(g);
+        const int rows = rows_in_file(loaded.load, g);
+        const ColumnLookup columns(table, g);
         std::vector<const NamedField*> fields;
         for (const FieldRule& rule : grid_entries.fields) {
             fields.push_back(layout.find(rule.field));
@@ -195,26 +179,30 @@ Status encode_table_section(const TableSection& section, BuildState& state, Byte
                 return row_failure(section, grid, row,
                                    "the table holds " + std::to_string(rows) + " rows, more than the " +
                                        std::to_string(grid.row_limit) + " it can have");
-            const RowSource source{model, columns, g, row, grid_entries.write_rows, state.product_code,
-                                   state.snmp_map_variable, &state};
+            const RowSource source{table,
+                                   columns,
+                                   g,
+                                   row,
+                                   table.row_cells(g, row),
+                                   grid_entries.write_rows,
+                                   state.product_code,
+                                   state.snmp_map_variable,
+                                   &state};
             if (!grid_entries.used_when.empty() && !row_used(grid_entries, source)) continue;
             if (count == section.capacity)
                 return row_failure(section, grid, row,
                                    "the " + std::string(section_slot(section.kind).name) + " takes at most " +
                                        std::to_string(section.capacity) + " entries");
-            auto entry = encode_row(layout, grid_entries, fields, source);
-            if (!entry) return row_failure(section, grid, row, entry.failure().message);
-            entries.insert(entries.end(), entry->begin(), entry->end());
+            const std::size_t at = entries.append_fill(layout.size, 0);
+            if (Status encoded = encode_row(entries, at, grid_entries, fields, source); !encoded)
+                return row_failure(section, grid, row, encoded.failure().message);
             ++count;
         }
     }
-    if (section.fixed_size && section.padding.empty()) entries.resize(section.capacity * layout.size, 0);
-    if (section.fixed_size && !section.padding.empty())
-        for (std::size_t i = count; i < section.capacity; ++i)
-            entries.insert(entries.end(), section.padding.begin(), section.padding.end());
-    image.append_bytes(entries);
+    if (section.fixed_size && section.padding.empty()) entries.append_fill((section.capacity - count) * layout.size, 0);
+    if (section.fixed_size && !section.padding.empty()) entries.append_repeated(section.padding, section.capacity - count);
     for (const Field& field : section.counts) state.records.set(field, count);
-    state.encoded_sections.emplace(key, std::move(entries));
+    image.append_bytes(state.encoded_sections.emplace(key, entries.take()).first->second);
     return Status::success();
 }
 
@@ -225,35 +213,39 @@ namespace {
 bool is_bit_function(std::uint64_t code) { return code == 1 || code == 2 || code == 5 || code == 15; }
 
 Result<std::uint64_t> modbus_function_code(const RowSource& row, const FieldRule&) {
-    const std::string type = to_upper_ascii(trim_view(row.cell("Type")));
+    const std::string_view type = trim_view(row.cell("Type"));
     if (!row.write_rows) {
-        if (type == "COIL STATUS") return 1;
-        if (type == "INPUT STATUS") return 2;
-        if (type == "HOLDING REGISTER") return 3;
+        if (iequals_ascii(type, "COIL STATUS")) return 1;
+        if (iequals_ascii(type, "INPUT STATUS")) return 2;
+        if (iequals_ascii(type, "HOLDING REGISTER")) return 3;
         return 4;
     }
     const auto points = convert::whole_number(row, {"", "NPoint", nullptr});
     if (!points) return points.failure();
-    const bool single = *points == 1 && to_upper_ascii(row.cell("Force_F16")) != "Y";
-    if (type == "COIL STATUS") return single ? 5 : 15;
+    const bool single = *points == 1 && !iequals_ascii(row.cell("Force_F16"), "Y");
+    if (iequals_ascii(type, "COIL STATUS")) return single ? 5 : 15;
     return single ? 6 : 16;
 }
 
-using FunctionCodeOf = Result<std::uint64_t> (*)(const RowSource&, const FieldRule&);
+// The function code, which three fields of a request read, converted once a row.
+template <Conversion function_code>
+Result<std::uint64_t> once(const RowSource& row, const FieldRule& rule) {
+    return row.once(function_code, rule);
+}
 
 // The bit of a bit request (0 for a register request).
-template <FunctionCodeOf function_code>
+template <Conversion function_code>
 Result<std::uint64_t> request_bit(const RowSource& row, const FieldRule& rule) {
-    const auto code = function_code(row, rule);
+    const auto code = row.once(function_code, rule);
     if (!code) return code.failure();
     if (!is_bit_function(*code)) return 0;
     return convert::whole_number(row, rule);
 }
 
 // The data bytes of a request: eight points a byte, or two bytes a register.
-template <FunctionCodeOf function_code>
+template <Conversion function_code>
 Result<std::uint64_t> request_data_bytes(const RowSource& row, const FieldRule& rule) {
-    const auto code = function_code(row, rule);
+    const auto code = row.once(function_code, rule);
     if (!code) return code.failure();
     const auto points = convert::whole_number(row, rule);
     if (!points) return points.failure();
@@ -272,7 +264,7 @@ constexpr FieldRule kModbusAccessFields[] = {
     {"bit", "Bit", request_bit<modbus_function_code>},
     {"poll_time", "PollTime", convert::whole_number},
     {"slave_id", "Slave_ID", convert::whole_number},
-    {"function_code", "Type", modbus_function_code},
+    {"function_code", "Type", once<modbus_function_code>},
     {"start_address", "Address", convert::whole_number},
     {"points", "NPoint", convert::whole_number},
     {"max_errors", "MaxError", convert::whole_number},
@@ -309,8 +301,9 @@ namespace {
 // Read rows name one of the four read types or get no function code.
 Result<std::uint64_t> tcp_function_code(const RowSource& row, const FieldRule& rule) {
     if (!row.write_rows) {
-        const std::string type = to_upper_ascii(trim_view(row.cell("Type")));
-        if (type != "COIL STATUS" && type != "INPUT STATUS" && type != "HOLDING REGISTER" && type != "INPUT REGISTER")
+        const std::string_view type = trim_view(row.cell("Type"));
+        if (!iequals_ascii(type, "COIL STATUS") && !iequals_ascii(type, "INPUT STATUS") &&
+            !iequals_ascii(type, "HOLDING REGISTER") && !iequals_ascii(type, "INPUT REGISTER"))
             return 0;
     }
     return modbus_function_code(row, rule);
@@ -328,7 +321,7 @@ constexpr FieldRule kModbusTcpAccessFields[] = {
     {"bit", "Bit", request_bit<tcp_function_code>},
     {"poll_time", "PollTime", convert::whole_number},
     {"slave_id", "Slave_ID", convert::whole_number},
-    {"function_code", "Type", tcp_function_code},
+    {"function_code", "Type", once<tcp_function_code>},
     {"start_address", "Address", convert::whole_number},
     {"points", "NPoint", convert::whole_number},
     {"port", "Port", convert::whole_number_or_default, 502},
@@ -394,11 +387,11 @@ bool product_in(int code, std::initializer_list<int> codes) {
     return std::find(codes.begin(), codes.end(), code) != codes.end();
 }
 
-// The cell as the file holds it, whether or not the window shows the column.
-const std::string& file_cell(const RowSource& row, std::string_view attribute) {
-    const int column = row.model.column_index(row.grid, attribute);
-    if (column < 0) return kNoCell;
-    return row.model.cell(row.grid, row.row, column);
+// The cell whether or not the window shows the column.
+std::string_view file_cell(const RowSource& row, std::string_view attribute) {
+    const int column = row.table.column_index(row.grid, attribute);
+    if (column < 0) return {};
+    return row.table.cell(row.grid, row.row, column);
 }
 
 // A whole number; `argument` when the cell is missing or not a number.
@@ -407,7 +400,7 @@ Result<std::uint64_t> number_or_default(const RowSource& row, const FieldRule& r
     return number ? static_cast<std::uint64_t>(*number) : static_cast<std::uint64_t>(rule.argument);
 }
 
-bool trap_is_int(const RowSource& row) { return to_upper_ascii(trim_view(row.cell("Type"))) == "INT"; }
+bool trap_is_int(const RowSource& row) { return iequals_ascii(trim_view(row.cell("Type")), "INT"); }
 
 Result<std::uint64_t> trap_size_bits(const RowSource& row, const FieldRule& rule) {
     const std::uint64_t bits = *number_or_default(row, rule);
@@ -428,9 +421,9 @@ Result<std::uint64_t> trap_conversion(const RowSource& row, const FieldRule& rul
     static constexpr std::string_view kCodes[] = {"FLOAT",        "FLOAT * 10",   "FLOAT * 100", "FLOAT / 10",
                                                   "FLOAT / 100",  "FLOAT * 1000", "FLOAT / 1000", "INT * 1000",
                                                   "INT * 100",    "INT * 10"};
-    const std::string text = to_upper_ascii(trim_view(file_cell(row, rule.attribute)));
+    const std::string_view text = trim_view(file_cell(row, rule.attribute));
     for (std::size_t i = 0; i < std::size(kCodes); ++i)
-        if (text == kCodes[i]) return i + 1;
+        if (iequals_ascii(text, kCodes[i])) return i + 1;
     return 0;
 }
 
@@ -480,15 +473,12 @@ constexpr FieldRule kSnmpTrapWriteFields[] = {
 constexpr GridEntries kSnmpTrapReadGrids[] = {{"snmp-read", "Enable", false, kSnmpTrapReadFields, true}};
 constexpr GridEntries kSnmpTrapWriteGrids[] = {{"snmp-write", "Enable", true, kSnmpTrapWriteFields, true}};
 
-// A row without Enable is not sent, though the window shows it ticked.
-constexpr FileDefault kSnmpTrapDefaults[] = {{"Enable", ""}};
-
 const TableSection kSnmpTrapRead{SectionKind::snmp_trap, app::ProjectFile::SnmpTrap, tables::snmp_trap_table,
                                  snmp_trap_entry, kSnmpTrapReadGrids, 256, true, {}, false, {},
-                                 kSnmpTrapDefaults};
+                                 tables::kSnmpTrapFileDefaults};
 const TableSection kSnmpTrapWrite{SectionKind::snmp_trap, app::ProjectFile::SnmpTrap, tables::snmp_trap_table,
                                   snmp_trap_entry, kSnmpTrapWriteGrids, 256, true, {}, false, {},
-                                  kSnmpTrapDefaults};
+                                  tables::kSnmpTrapFileDefaults};
 
 constexpr Field kTrapMainRead[] = {main_record::snmp_read_count};
 constexpr Field kTrapMainWrite[] = {main_record::snmp_write_count};

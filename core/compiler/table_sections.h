@@ -6,8 +6,10 @@
 // One encoder writes every section described this way; a new table is a new
 // description, not a new encoder.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -20,30 +22,46 @@
 #include "compiler/build_state.h"
 #include "compiler/byte_buffer.h"
 #include "compiler/sections.h"
-#include "tables/table_model.h"
+#include "tables/descriptor_with_defaults.h"
+#include "tables/table_view.h"
 
 namespace braidor::compiler {
 
 // The columns of one grid by attribute, looked up once per attribute text.
+// The field maps name attributes by literals: the same text is mostly the
+// same pointer, which finds its column in a small table at once.
 class ColumnLookup {
 public:
-    ColumnLookup(const tables::TableModel& model, int grid) : model_(model), grid_(grid) {}
+    ColumnLookup(const tables::TableView& table, int grid) : table_(table), grid_(grid) {}
     // The column of the attribute, or -1 when the grid has no used column of
     // that name.
     int column(std::string_view attribute) const;
 
 private:
-    const tables::TableModel& model_;
+    struct Slot {
+        const char* data = nullptr;
+        std::size_t size = 0;
+        int column = -1;
+    };
+    static constexpr std::size_t kSlots = 64;  // a power of two, more than any grid's attributes
+    const tables::TableView& table_;
     int grid_;
-    mutable std::vector<std::pair<std::string_view, int>> found_;
+    mutable std::array<Slot, kSlots> slots_{};
+    mutable std::size_t used_ = 0;
 };
+
+struct RowSource;
+struct FieldRule;
+// The value of one entry field, or why the row cannot be encoded.
+using Conversion = Result<std::uint64_t> (*)(const RowSource& row, const FieldRule& rule);
 
 // One row of a grid as a field-map conversion sees it.
 struct RowSource {
-    const tables::TableModel& model;
+    const tables::TableView& table;
     const ColumnLookup& columns;
     int grid;
     int row;                 // 1 ... the grid's row limit
+    std::span<const char* const> cells;  // the row's cells, column by column
     bool write_rows;         // the grid holds write requests
     int product_code;
     bool snmp_map_variable;
@@ -51,12 +69,14 @@ struct RowSource {
 
     // The cell of the column with this attribute; empty when the table has
     // no such column.
-    const std::string& cell(std::string_view attribute) const;
-};
+    std::string_view cell(std::string_view attribute) const;
 
-struct FieldRule;
-// The value of one entry field, or why the row cannot be encoded.
-using Conversion = Result<std::uint64_t> (*)(const RowSource& row, const FieldRule& rule);
+    // The value of a conversion that several fields of the row read (the
+    // function code of a request), converted at its first use in the row.
+    Result<std::uint64_t> once(Conversion convert, const FieldRule& rule) const;
+    mutable Conversion converted = nullptr;
+    mutable std::optional<Result<std::uint64_t>> converted_value;
+};
 
 // Entry field <- column attribute through a conversion. Several rules on one
 // field are combined bit by bit (option bits).
@@ -79,10 +99,7 @@ struct GridEntries {
 // What the compile reads for a row that lacks the attribute, where the bank
 // layout and the window's load default part ways (the window shows a row
 // without Enable ticked; the converter's table leaves it out).
-struct FileDefault {
-    std::string_view attribute;
-    std::string_view value;
-};
+using FileDefault = tables::AttributeDefault;
 
 struct TableSection {
     SectionKind kind;

@@ -35,7 +35,9 @@ std::vector<MibEntry> counted_rows(const tables::TableModel& model, const tables
 Result<MibLists> snmp_table_lists(int product_code, const app::ProjectFiles& files, bool write_objects) {
     tables::TableContext context;
     context.product_code = product_code;
-    tables::TableModel model(tables::snmp_trap_table(), context);
+    // Rows read as the converter reads them: a row without Enable is not sent.
+    const tables::DescriptorWithDefaults as_sent(tables::snmp_trap_table(), tables::kSnmpTrapFileDefaults);
+    tables::TableModel model(as_sent.descriptor(), context);
     const auto path = files.path(app::ProjectFile::SnmpTrap);
     if (!path) return MibLists{};
     const tables::TableLoad load = tables::load_table(model, *path);

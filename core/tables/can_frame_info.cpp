@@ -31,11 +31,13 @@ std::string file_name(const std::filesystem::path& path) { return path.filename(
 }  // namespace
 
 std::vector<CanInfoRow> read_info_rows(const pugi::xml_document& info) {
+    static constexpr const char* kNames[] = {"B1", "B2", "B3", "B4", "B5", "B6", "B7", "B8"};
     std::vector<CanInfoRow> rows;
     for (pugi::xml_node row : document_root(info).children("row")) {
         CanInfoRow& bytes = rows.emplace_back();
-        for (std::size_t k = 0; k < bytes.size(); ++k)
-            bytes[k] = row.attribute(("B" + std::to_string(k + 1)).c_str()).value();
+        // The window writes B1 ... B8 in order: each search starts after the last found.
+        pugi::xml_attribute hint = row.first_attribute();
+        for (std::size_t k = 0; k < bytes.size(); ++k) bytes[k] = row.attribute(kNames[k], hint).value();
     }
     return rows;
 }

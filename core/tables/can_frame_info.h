@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/result.h"
@@ -36,9 +37,10 @@ struct CanFrameBytes {
 inline constexpr int kCanByteNotUsed = 65535;
 
 // One row of an info file as it stands: the texts of B1 ... B8, empty when
-// an attribute is missing.
-using CanInfoRow = std::array<std::string, 8>;
-// The rows of an info file in file order; row i belongs to frame i.
+// an attribute is missing; views into the document.
+using CanInfoRow = std::array<std::string_view, 8>;
+// The rows of an info file in file order; row i belongs to frame i. The
+// document must outlive them.
 std::vector<CanInfoRow> read_info_rows(const pugi::xml_document& info);
 
 class CanFrameInfo {

@@ -23,8 +23,8 @@ constexpr int kDuplicateOutput = 582;
 // A slave may have up to 65535 bytes each way.
 constexpr std::int64_t kMaxBytes = 65535;
 
-DeviceNetBytes read_bytes(pugi::xml_node holder) {
-    DeviceNetBytes bytes;
+DeviceNetNodeBytes::Texts read_bytes(pugi::xml_node holder) {
+    DeviceNetNodeBytes::Texts bytes;
     for (pugi::xml_node row : holder.children("row")) {
         bytes.offsets.emplace_back(row.attribute("Offset").value());
         bytes.mnemonics.emplace_back(row.attribute("Mnemonic").value());
@@ -33,7 +33,7 @@ DeviceNetBytes read_bytes(pugi::xml_node holder) {
 }
 
 // The first bytes of from, as many as to holds (extra rows are ignored).
-void take_bytes(const DeviceNetBytes& from, DeviceNetBytes& to) {
+void take_bytes(const DeviceNetNodeBytes::Texts& from, DeviceNetBytes& to) {
     const std::size_t n = std::min(from.offsets.size(), to.offsets.size());
     std::copy_n(from.offsets.begin(), n, to.offsets.begin());
     std::copy_n(from.mnemonics.begin(), n, to.mnemonics.begin());

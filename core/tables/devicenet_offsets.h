@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/result.h"
@@ -31,8 +32,14 @@ struct DeviceNetBytes {
 // One Nodo_DNET element of the offsets file as it stands: every row of its
 // ByteIN and ByteOUT elements, in byte order.
 struct DeviceNetNodeBytes {
-    DeviceNetBytes in;
-    DeviceNetBytes out;
+    // The texts of one direction as the file holds them: views into the
+    // document, which must outlive them.
+    struct Texts {
+        std::vector<std::string_view> offsets;
+        std::vector<std::string_view> mnemonics;
+    };
+    Texts in;
+    Texts out;
 };
 // The Nodo_DNET elements in file order; the k-th belongs to the k-th slave
 // of the network file.

@@ -4,9 +4,14 @@
 // and accepts as writes (write page). Its descriptors, the columns and pages
 // each SNMP variant shows, and the rules that span columns and pages.
 
+#include "tables/descriptor_with_defaults.h"
 #include "tables/table_descriptor.h"
 
 namespace braidor::tables {
+
+// What a row of SNMP_Trap.xml without Enable means to the converter and to
+// the MIB: not sent, though the window shows it ticked.
+inline constexpr AttributeDefault kSnmpTrapFileDefaults[] = {{"Enable", ""}};
 
 const TableDescriptor& snmp_trap_table();
 

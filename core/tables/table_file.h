@@ -15,6 +15,7 @@
 
 #include "common/result.h"
 #include "tables/table_model.h"
+#include "tables/table_view.h"
 
 namespace pugi {
 class xml_document;
@@ -51,6 +52,9 @@ struct TableLoad {
 TableLoad load_table(TableModel& model, const std::filesystem::path& file);
 // The same from a parsed document; name is the file name used in messages.
 TableLoad load_table_document(TableModel& model, const pugi::xml_document& document, const std::string& name);
+// The same into a view of the document's text (what the model would hold,
+// without copies); the document must outlive the view.
+TableLoad load_table_view(TableView& view, const pugi::xml_document& document, const std::string& name);
 // The same from a document's text; name is the file name used in messages.
 TableLoad load_table_text(TableModel& model, std::string_view text, const std::string& name);
 

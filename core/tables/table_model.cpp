@@ -39,23 +39,33 @@ TableModel::TableModel(const TableDescriptor& descriptor, TableContext context)
 
 const GridDescriptor& TableModel::grid(int g) const { return descriptor_->grids[static_cast<std::size_t>(g)]; }
 
-int TableModel::row_limit(int g) const {
-    const GridDescriptor& d = grid(g);
-    if (d.rows_from_limit.empty()) return d.row_limit;
-    return static_cast<int>(std::clamp<std::int64_t>(context_.limit(d.rows_from_limit), 0, d.row_limit));
+int grid_row_limit(const GridDescriptor& grid, const TableContext& context) {
+    if (grid.rows_from_limit.empty()) return grid.row_limit;
+    return static_cast<int>(std::clamp<std::int64_t>(context.limit(grid.rows_from_limit), 0, grid.row_limit));
 }
 
-int TableModel::grid_index(std::string_view name) const {
-    for (int g = 0; g < grid_count(); ++g)
-        if (grid(g).name == name) return g;
+bool column_used_by(const ColumnDescriptor& column, int product_code) {
+    const auto& codes = column.product_codes;
+    return codes.empty() || std::find(codes.begin(), codes.end(), product_code) != codes.end();
+}
+
+int TableModel::row_limit(int g) const { return grid_row_limit(grid(g), context_); }
+
+int grid_index_in(const TableDescriptor& table, std::string_view name) {
+    for (std::size_t g = 0; g < table.grids.size(); ++g)
+        if (table.grids[g].name == name) return static_cast<int>(g);
     return -1;
 }
 
-int TableModel::column_index(int g, std::string_view attribute) const {
-    for (int c = 0; c < column_count(g); ++c)
-        if (column(g, c).attribute == attribute) return c;
+int column_index_in(const GridDescriptor& grid, std::string_view attribute) {
+    for (std::size_t c = 0; c < grid.columns.size(); ++c)
+        if (grid.columns[c].attribute == attribute) return static_cast<int>(c);
     return -1;
 }
+
+int TableModel::grid_index(std::string_view name) const { return grid_index_in(*descriptor_, name); }
+
+int TableModel::column_index(int g, std::string_view attribute) const { return column_index_in(grid(g), attribute); }
 
 bool TableModel::grid_shown(int g) const {
     const std::string_view flag = grid(g).shown_when;
@@ -72,10 +82,7 @@ std::string TableModel::row_number(int g, int row) const {
     return std::to_string(number);
 }
 
-bool TableModel::column_used(int g, int c) const {
-    const auto& codes = column(g, c).product_codes;
-    return codes.empty() || std::find(codes.begin(), codes.end(), product_code()) != codes.end();
-}
+bool TableModel::column_used(int g, int c) const { return column_used_by(column(g, c), product_code()); }
 
 bool TableModel::column_shown(int g, int c) const {
     const std::string_view flag = column(g, c).shown_when;

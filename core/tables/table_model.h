@@ -33,6 +33,16 @@ struct TableContext {
     std::int64_t bound(const Bound& bound) const;
 };
 
+// R of a grid for a showing: its fixed row count, or the limit it takes its
+// count from (at most the fixed count).
+int grid_row_limit(const GridDescriptor& grid, const TableContext& context);
+// The column is saved and loaded for this product code.
+bool column_used_by(const ColumnDescriptor& column, int product_code);
+// The grid of the table whose name is name, or -1.
+int grid_index_in(const TableDescriptor& table, std::string_view name);
+// The column of the grid whose attribute is attribute, or -1.
+int column_index_in(const GridDescriptor& grid, std::string_view attribute);
+
 // The program-wide row clipboard of Copy Row and Paste Row.
 using RowClipboard = std::vector<std::string>;
 

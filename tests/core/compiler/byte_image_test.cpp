@@ -46,6 +46,24 @@ TEST(ByteBuffer, AppendsAtTheCurrentLength) {
     EXPECT_EQ(bytes_of(buffer), (Bytes{0xC0, 9, 0, 0, 0, 0xFF, 0xFF}));
 }
 
+TEST(ByteBuffer, TextBytesThatStartNoValidSequenceStandForThemselves) {
+    ByteBuffer buffer;
+    buffer.put_text(0, 4, "\x80" "a\xC3");  // a lone continuation byte, a sequence cut short
+    EXPECT_EQ(bytes_of(buffer), (Bytes{0x80, 'a', 0xC3, 0}));
+}
+
+TEST(ByteBuffer, RepeatedPatternFollowsTheContent) {
+    const Bytes pattern{1, 2, 3};
+    for (const std::size_t count : {0u, 1u, 2u, 3u, 5u, 8u}) {
+        ByteBuffer buffer;
+        buffer.append_u8(0xEE);
+        EXPECT_EQ(buffer.append_repeated(pattern, count), 1u);
+        Bytes expected{0xEE};
+        for (std::size_t i = 0; i < count; ++i) expected.insert(expected.end(), pattern.begin(), pattern.end());
+        EXPECT_EQ(bytes_of(buffer), expected) << count << " copies";
+    }
+}
+
 TEST(BlockChecksum, IsTheUnsignedSumOfTheContentStoredLittleEndian) {
     ParameterRecords records;
     records.set_bytes({RecordId::profibus, 0, 2044}, std::vector<std::uint8_t>{0x48, 0xE8, 0x01});

@@ -73,11 +73,13 @@ TEST(MibDocument, CountedRowsAndTheirNumbers) {
                                             " trapsval OBJECT IDENTIFIER::= { traps 1 }", "END"}));
     }
 
-    // "y" and " Y " count, disabled rows do not and leave no gap in the
-    // numbers; a row after an empty community name still counts.
+    // "y" and " Y " count, disabled rows and a row without Enable (which the
+    // converter does not send) do not and leave no gap in the numbers; a row
+    // after an empty community name still counts.
     const Project project(18);
     project.snmp_table(row("N", "off1", "Int") + row("y", "temp1", "int") + row("N", "off2", "Int") +
-                           "<row Enable=\" Y \" Community_Name=\"\" Type=\"String\" Description=\"\"/>",
+                           "<row Enable=\" Y \" Community_Name=\"\" Type=\"String\" Description=\"\"/>" +
+                           "<row Community_Name=\"Public\" Type=\"Int\" Position=\"0\" Bit=\"0\" Description=\"off3\"/>",
                        row("Y", "level", "STRING") + row("Y", "speed", "INT"));
     const std::string document = project.document();
     for (const char* line : {
@@ -90,6 +92,7 @@ TEST(MibDocument, CountedRowsAndTheirNumbers) {
          })
         EXPECT_TRUE(has_line(document, line)) << line;
     EXPECT_EQ(document.find("off1"), std::string::npos);
+    EXPECT_EQ(document.find("off3"), std::string::npos);
     EXPECT_EQ(document.find("{ bufferinval 3 }"), std::string::npos);
     EXPECT_EQ(document.find("{ trapsval 3 }"), std::string::npos);
 }
