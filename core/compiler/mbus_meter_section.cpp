@@ -119,6 +119,9 @@ std::vector<std::uint8_t> stored_text(const mbus::MeterVariable& variable) {
 // What one byte of the record cannot hold stops the compile instead of
 // reaching the converter cut short.
 Status check_encodable(const mbus::MeterNetwork& network, const mbus::NetworkMap& map) {
+    if (map.polled_nodes > 0xFF)
+        return Failure{-1, std::string(mbus::kNetworkFileName) + ": " + std::to_string(map.polled_nodes) +
+                               " nodes polled, more than the converter's node count holds (255)"};
     for (std::size_t n = 0; n < network.nodes.size(); ++n) {
         if (!map.nodes[n].polled()) continue;
         const mbus::MeterNode& node = network.nodes[n];

@@ -199,6 +199,12 @@ TEST(MBusMeterSection, WhatCannotBePlacedStopsTheCompileAndWritesNothing) {
     for (int i = 0; i < 52; ++i) many += "<Variabile Enable=\"1\" Desc=\"v\" Type=\"0\" Fun_Field=\"0\" Dim=\"0\"/>";
     std::string big_single_slave;
     for (int i = 0; i < 360; ++i) big_single_slave += "<Variabile Enable=\"1\" Desc=\"v\" Type=\"0\" Fun_Field=\"0\" Dim=\"2\"/>";
+    // 256 nodes of one byte each: within the data area of single slave mode,
+    // past the one byte that counts the nodes.
+    std::string many_nodes;
+    for (int i = 0; i < 256; ++i)
+        many_nodes += "<Nodo ID_Primary=\"" + std::to_string(i % 250 + 1) +
+                      "\"><Variabile Enable=\"1\" Desc=\"v\" Type=\"0\" Fun_Field=\"0\" Dim=\"0\"/></Nodo>";
     struct Case {
         const char* name;
         int product_code;
@@ -213,6 +219,8 @@ TEST(MBusMeterSection, WhatCannotBePlacedStopsTheCompileAndWritesNothing) {
         {"single slave mode past the data area", 10, with(kMeterLine, {{"Working_mode", "1"}}),
          network("<Nodo ID_Primary=\"1\">" + big_single_slave + "</Nodo>"),
          "Error!! Bytes Used for the configuration are more of 1440"},
+        {"more nodes than the node count holds", 10, with(kMeterLine, {{"Working_mode", "1"}}), network(many_nodes),
+         "M_Bus.xml: 256 nodes polled, more than the converter's node count holds (255)"},
         {"a length one byte cannot hold", 10, kMeterLine,
          network("<Nodo ID_Primary=\"4\"><Variabile Enable=\"1\" Desc=\"v\" Type=\"0\" Fun_Field=\"0\" Dim=\"7\" "
                  "Length=\"300\"/></Nodo>"),
