@@ -10,7 +10,7 @@
 #include <random>
 #include <string>
 
-#include "app/site_variants.h"
+#include "project/site_variants.h"
 #include "app/ui_text.h"
 
 namespace {
@@ -58,18 +58,18 @@ private:
     std::string csv_;
 };
 
-void run_sites(benchmark::State& state, const BenchHome& home, const app::SitesTable& sites, bool compile) {
+void run_sites(benchmark::State& state, const BenchHome& home, const project::SitesTable& sites, bool compile) {
     const app::UiTextTable texts;
-    const auto results = app::apply_sites(home.projects(), kProduct, "Base", sites, texts, {compile});
+    const auto results = project::apply_sites(home.projects(), kProduct, "Base", sites, texts, {compile});
     if (!results) return state.SkipWithError(results.failure().message.c_str());
-    for (const app::SiteResult& result : *results)
-        if (result.outcome == app::SiteOutcome::refused || !result.message.empty())
+    for (const project::SiteResult& result : *results)
+        if (result.outcome == project::SiteOutcome::refused || !result.message.empty())
             return state.SkipWithError(result.message.c_str());
 }
 
 void BM_CreateAndCompile500Sites(benchmark::State& state) {
     BenchHome home;
-    const auto sites = app::read_sites_csv(home.csv(), kProduct);
+    const auto sites = project::read_sites_csv(home.csv(), kProduct);
     if (!sites) return state.SkipWithError(sites.failure().message.c_str());
     for (auto _ : state) {
         run_sites(state, home, *sites, true);
@@ -83,7 +83,7 @@ BENCHMARK(BM_CreateAndCompile500Sites)->Unit(benchmark::kMillisecond)->Iteration
 
 void BM_RerunOf500UpToDateSites(benchmark::State& state) {
     BenchHome home;
-    const auto sites = app::read_sites_csv(home.csv(), kProduct);
+    const auto sites = project::read_sites_csv(home.csv(), kProduct);
     if (!sites) return state.SkipWithError(sites.failure().message.c_str());
     run_sites(state, home, *sites, false);
     for (auto _ : state) run_sites(state, home, *sites, false);
@@ -94,11 +94,11 @@ BENCHMARK(BM_RerunOf500UpToDateSites)->Unit(benchmark::kMillisecond)->Iterations
 // and compared with what it holds now, nothing written.
 void BM_PreviewOf500Sites(benchmark::State& state) {
     BenchHome home;
-    const auto sites = app::read_sites_csv(home.csv(), kProduct);
+    const auto sites = project::read_sites_csv(home.csv(), kProduct);
     if (!sites) return state.SkipWithError(sites.failure().message.c_str());
     const app::UiTextTable texts;
     for (auto _ : state) {
-        const auto previews = app::preview_sites(home.projects(), kProduct, "Base", *sites, texts);
+        const auto previews = project::preview_sites(home.projects(), kProduct, "Base", *sites, texts);
         if (!previews || previews->size() != kSites) return state.SkipWithError("the preview failed");
         benchmark::DoNotOptimize(previews->back().values.size());
     }

@@ -7,7 +7,7 @@
 
 #include <ostream>
 
-#include "app/config_diff.h"
+#include "project/config_diff.h"
 #include "cli_session.h"
 #include "command.h"
 
@@ -21,14 +21,14 @@ int run_diff(CliContext& ctx) {
         if (name != "--bin" && !open_configuration(ctx, session, name)) return kExitUsage;
     const bool bin = ctx.args[1] == "--bin";
     const std::filesystem::path a = session.folders().projects / ctx.args[0];
-    const auto differences = bin ? app::compare_with_bank_files(ctx.product_code, a)
-                                 : app::compare_configurations(ctx.product_code, a,
+    const auto differences = bin ? project::compare_with_bank_files(ctx.product_code, a)
+                                 : project::compare_configurations(ctx.product_code, a,
                                                                session.folders().projects / ctx.args[1]);
     if (!differences) {
         ctx.err << differences.failure().message << "\n";
         return kExitUsage;
     }
-    for (const app::ConfigDifference& difference : *differences) ctx.out << app::difference_line(difference) << "\n";
+    for (const project::ConfigDifference& difference : *differences) ctx.out << project::difference_line(difference) << "\n";
     return differences->empty() ? kExitOk : kExitRefused;
 }
 

@@ -10,6 +10,7 @@
 #include "params/parameter_checks.h"
 #include "params/parameter_edit.h"
 #include "params/parameter_file.h"
+#include "mbus/network_byte_counter.h"
 
 namespace braidor::cli {
 namespace {
@@ -31,7 +32,7 @@ int run_set(CliContext& ctx) {
     if (!parameters) return kExitRefused;
     const std::filesystem::path& file = parameters->file;
     params::ParameterSet values = std::move(parameters->loaded.values);
-    const params::NetworkByteCounter count = params::project_network_counter(session.configuration_path());
+    const params::NetworkByteCounter count = mbus::project_network_counter(session.configuration_path());
     // A network that cannot be counted leaves Number Byte Out as loaded; the
     // file is written only when the automatic count is turned off.
     const Status counted = params::refresh_auto_count(values, count);

@@ -9,6 +9,7 @@
 #include "params/auto_byte_count.h"
 #include "params/parameter_edit.h"
 #include "params/parameter_file.h"
+#include "mbus/network_byte_counter.h"
 
 namespace braidor::cli {
 namespace {
@@ -21,7 +22,7 @@ int run_show(CliContext& ctx) {
     params::LoadedParameters& loaded = parameters->loaded;
     const params::VariantParameters* variant = parameters->variant;
     const Status counted =
-        params::refresh_auto_count(loaded.values, params::project_network_counter(session.configuration_path()));
+        params::refresh_auto_count(loaded.values, mbus::project_network_counter(session.configuration_path()));
     if (!counted) ctx.err << counted.message() << "\n";
     for (const params::KeyDescriptor& field : variant->fields())
         ctx.out << field.key << "=" << params::field_value(loaded.values, field) << "\n";

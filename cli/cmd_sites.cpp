@@ -7,7 +7,7 @@
 
 #include <ostream>
 
-#include "app/site_variants.h"
+#include "project/site_variants.h"
 #include "cli_session.h"
 #include "command.h"
 #include "common/atomic_file.h"
@@ -17,7 +17,7 @@ namespace {
 
 int run_sites(CliContext& ctx) {
     std::vector<std::string> words;
-    app::SiteRunOptions options;
+    project::SiteRunOptions options;
     bool dry_run = false;
     for (const std::string& arg : ctx.args) {
         if (arg == "--compile") options.compile = true;
@@ -31,37 +31,37 @@ int run_sites(CliContext& ctx) {
         ctx.err << bytes.failure().message << "\n";
         return kExitRefused;
     }
-    const Result<app::SitesTable> sites = app::read_sites_csv(*bytes, ctx.product_code);
+    const Result<project::SitesTable> sites = project::read_sites_csv(*bytes, ctx.product_code);
     if (!sites) {
         ctx.err << words[1] << ": " << sites.failure().message << "\nNo site was changed.\n";
         return kExitRefused;
     }
     if (dry_run) {
         const auto previews =
-            app::preview_sites(session.folders().projects, ctx.product_code, words[0], *sites, session.texts());
+            project::preview_sites(session.folders().projects, ctx.product_code, words[0], *sites, session.texts());
         if (!previews) {
             ctx.err << previews.failure().message << "\n";
             return kExitRefused;
         }
         bool all_pass = true;
-        for (const app::SitePreview& preview : *previews) {
-            const bool refused = preview.outcome == app::SiteOutcome::refused;
+        for (const project::SitePreview& preview : *previews) {
+            const bool refused = preview.outcome == project::SiteOutcome::refused;
             all_pass = all_pass && !refused;
-            (refused ? ctx.err : ctx.out) << app::site_preview_text(preview);
+            (refused ? ctx.err : ctx.out) << project::site_preview_text(preview);
         }
         return all_pass ? kExitOk : kExitRefused;
     }
-    const auto results = app::apply_sites(session.folders().projects, ctx.product_code, words[0], *sites,
+    const auto results = project::apply_sites(session.folders().projects, ctx.product_code, words[0], *sites,
                                           session.texts(), options);
     if (!results) {
         ctx.err << results.failure().message << "\n";
         return kExitRefused;
     }
     bool all_done = true;
-    for (const app::SiteResult& result : *results) {
-        const bool failed = result.outcome == app::SiteOutcome::refused || !result.message.empty();
+    for (const project::SiteResult& result : *results) {
+        const bool failed = result.outcome == project::SiteOutcome::refused || !result.message.empty();
         all_done = all_done && !failed;
-        (failed ? ctx.err : ctx.out) << app::site_report_line(result) << "\n";
+        (failed ? ctx.err : ctx.out) << project::site_report_line(result) << "\n";
     }
     return all_done ? kExitOk : kExitRefused;
 }

@@ -15,7 +15,7 @@
 
 #include "app/compare_window.h"
 #include "app/session.h"
-#include "app/site_variants.h"
+#include "project/site_variants.h"
 #include "app/sites_window.h"
 
 namespace {
@@ -68,10 +68,10 @@ void BM_OpenSitesWindowWith500Sites(benchmark::State& state) {
     for (int i = 0; i < kSites; ++i)
         csv += "site" + std::to_string(i) + ";" + std::to_string(i % 250 + 1) + ";station" + std::to_string(i) + ";" +
                std::to_string(i % 247 + 1) + "\n";
-    const auto sites = app::read_sites_csv(csv, kProduct);
+    const auto sites = project::read_sites_csv(csv, kProduct);
     if (!sites) return state.SkipWithError(sites.failure().message.c_str());
     const auto previews =
-        app::preview_sites(home.session().folders().projects, kProduct, "Base", *sites, home.session().texts());
+        project::preview_sites(home.session().folders().projects, kProduct, "Base", *sites, home.session().texts());
     if (!previews) return state.SkipWithError(previews.failure().message.c_str());
     for (auto _ : state) {
         ui::SitesWindow window(home.session());
@@ -87,7 +87,7 @@ BENCHMARK(BM_OpenSitesWindowWith500Sites)->Unit(benchmark::kMillisecond);
 void BM_OpenCompareWindowOnALargeDiff(benchmark::State& state) {
     BenchHome home;
     home.session().activate("Base");
-    const auto differences = app::compare_configurations(kProduct, home.session().folders().projects / "Base",
+    const auto differences = project::compare_configurations(kProduct, home.session().folders().projects / "Base",
                                                          home.session().folders().projects / "Large");
     if (!differences) return state.SkipWithError(differences.failure().message.c_str());
     for (auto _ : state) {
@@ -105,7 +105,7 @@ void BM_CompareLargeConfigurations(benchmark::State& state) {
     BenchHome home;
     const fs::path projects = home.session().folders().projects;
     for (auto _ : state) {
-        const auto differences = app::compare_configurations(kProduct, projects / "Base", projects / "Large");
+        const auto differences = project::compare_configurations(kProduct, projects / "Base", projects / "Large");
         if (!differences) return state.SkipWithError(differences.failure().message.c_str());
         benchmark::DoNotOptimize(differences->size());
     }

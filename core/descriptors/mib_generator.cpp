@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/snmp_buttons.h"
+#include "params/snmp_buttons.h"
 #include "app/variant.h"
 #include "common/atomic_file.h"
 #include "common/text.h"
@@ -78,7 +78,7 @@ Result<MibLists> read_mib_lists(int product_code, const app::ProjectFiles& files
     if (variant == nullptr || !has_mib(product_code))
         return Failure{-1, "Product code " + std::to_string(product_code) + " has no SNMP MIB"};
     if (variant->read_source == MibReadSource::mbus_network_or_snmp_table &&
-        !app::select_map_snmp(files.parameter_file()))
+        !params::select_map_snmp(files.parameter_file()))
         return mbus_network_lists(product_code, files);
     return snmp_table_lists(product_code, files, variant->write_objects);
 }

@@ -5,7 +5,6 @@
 // it is set. The window's box and radio buttons and braidor-cli set both
 // come here.
 
-#include <filesystem>
 #include <functional>
 
 #include "app/ui_text.h"
@@ -21,9 +20,6 @@ inline constexpr std::string_view kNumberByteOutKey = "PROFINET_NB_OUT";
 // Counts the bytes that Number Byte Out takes from the network; a failure
 // carries the message to show.
 using NetworkByteCounter = std::function<Result<int>(const ParameterSet& values)>;
-
-// The counter over the M-Bus network file of a project folder (no file: 1).
-NetworkByteCounter project_network_counter(const std::filesystem::path& project_folder);
 
 // Whether the variant offers the automatic count, and whether it is on.
 bool offers_auto_count(const ParameterSet& values);

@@ -22,6 +22,7 @@
 #include "params/parameter_set.h"
 #include "params/variant_parameters.h"
 #include "support/test_support.h"
+#include "mbus/network_byte_counter.h"
 
 namespace braidor::test {
 namespace {
@@ -228,7 +229,7 @@ TEST(CliMBus, PrintedPositionsAndTheAddressMapAreTheDataMap) {
             if (c.product_code == 10) {
                 const auto values =
                     params::load_parameters(*params::variant_parameters(10), project.folder / "ParGen.xml").values;
-                const auto counted = params::project_network_counter(project.folder)(values);
+                const auto counted = mbus::project_network_counter(project.folder)(values);
                 ASSERT_TRUE(counted.ok());
                 EXPECT_EQ(*counted, compiled_bytes);
             }

@@ -27,7 +27,7 @@
 #include "app/new_project_dialog.h"
 #include "app/open_conf_dialog.h"
 #include "app/session.h"
-#include "app/site_variants.h"
+#include "project/site_variants.h"
 #include "app/sites_window.h"
 #include "app/soft_options_window.h"
 #include "descriptors/profinet_file_name_dialog.h"
@@ -348,10 +348,10 @@ bool make_sample_sites(Session& session, const std::string& csv) {
         if (!std::filesystem::exists(table)) braidor::test::write_file(table, csv);
         return true;
     }
-    const auto earlier = braidor::app::read_sites_csv(
+    const auto earlier = braidor::project::read_sites_csv(
         "site;PROFINET_IP4;PROFINET_NAME_STA\nNorth;11;north\nSouth;12;south\n", session.product_code());
     if (!earlier) return false;
-    (void)braidor::app::apply_sites(session.folders().projects, session.product_code(), "Base", *earlier,
+    (void)braidor::project::apply_sites(session.folders().projects, session.product_code(), "Base", *earlier,
                                     session.texts());
     braidor::test::write_file(table, csv);
     return true;

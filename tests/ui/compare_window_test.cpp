@@ -13,7 +13,7 @@
 
 #include "app/compare_window.h"
 #include "app/main_window.h"
-#include "app/site_variants.h"
+#include "project/site_variants.h"
 #include "compiler/compile.h"
 #include "ui/sites_fixture.h"
 
@@ -24,11 +24,11 @@ using test::child;
 struct CompareWindowTest : test::SitesHomeFixture {
     CompareWindowTest() {
         // North: the base with another station name and another poll address.
-        const auto sites = app::read_sites_csv("site;PROFINET_NAME_STA;modbus-read:1:Address\nNorth;north;40\n",
+        const auto sites = project::read_sites_csv("site;PROFINET_NAME_STA;modbus-read:1:Address\nNorth;north;40\n",
                                                test::kSitesProduct);
         EXPECT_TRUE(sites.ok());
-        const auto done = app::apply_sites(projects, test::kSitesProduct, "Base", *sites, session.texts());
-        EXPECT_TRUE(done.ok() && done->size() == 1 && done->front().outcome == app::SiteOutcome::created);
+        const auto done = project::apply_sites(projects, test::kSitesProduct, "Base", *sites, session.texts());
+        EXPECT_TRUE(done.ok() && done->size() == 1 && done->front().outcome == project::SiteOutcome::created);
     }
     void compare(const QString& left, const QString& right) {
         child<QComboBox>(&window, "CB_Left")->setCurrentText(left);

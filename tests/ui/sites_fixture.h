@@ -17,6 +17,7 @@
 #include "tables/table_file.h"
 #include "tables/table_registry.h"
 #include "ui/ui_test_support.h"
+#include "mbus/network_byte_counter.h"
 
 namespace braidor::test {
 
@@ -28,7 +29,7 @@ inline void set_keys(app::Session& session, const std::filesystem::path& folder,
     const params::VariantParameters& variant = *params::variant_parameters(session.product_code());
     const app::ProjectFiles files(session.product_code(), folder);
     params::ParameterSet values = params::load_parameters(variant, files.parameter_file()).values;
-    ASSERT_TRUE(params::apply_assignments(values, assignments, params::project_network_counter(folder), session.texts()));
+    ASSERT_TRUE(params::apply_assignments(values, assignments, mbus::project_network_counter(folder), session.texts()));
     ASSERT_TRUE(params::save_parameters(values, files.parameter_file()));
 }
 

@@ -122,8 +122,8 @@ bool CompareWindow::compare() {
     const bool bank_files = right == bank_files_choice() && CB_Right_->currentIndex() == CB_Right_->count() - 1;
     const std::filesystem::path projects = session_.folders().projects;
     const auto differences =
-        bank_files ? app::compare_with_bank_files(session_.product_code(), projects / to_utf8(left))
-                   : app::compare_configurations(session_.product_code(), projects / to_utf8(left),
+        bank_files ? project::compare_with_bank_files(session_.product_code(), projects / to_utf8(left))
+                   : project::compare_configurations(session_.product_code(), projects / to_utf8(left),
                                                  projects / to_utf8(right));
     if (!differences) {
         differences_->set_differences({}, left, right);
@@ -136,7 +136,7 @@ bool CompareWindow::compare() {
 }
 
 void CompareWindow::show_differences(const QString& left, const QString& right, bool bank_files,
-                                     const std::vector<app::ConfigDifference>& differences) {
+                                     const std::vector<project::ConfigDifference>& differences) {
     // The value columns carry the sides' names: the bank files hold the old
     // values, a compile now would write the new ones.
     differences_->set_differences(differences, bank_files ? QStringLiteral("Bank files of %1").arg(left) : left,

@@ -6,7 +6,7 @@
 #include <QDialog>
 #include <vector>
 
-#include "app/config_diff.h"
+#include "project/config_diff.h"
 #include "app/session.h"
 
 class QComboBox;
@@ -32,7 +32,7 @@ public:
     // Shows differences between two named sides (for an opening with a
     // comparison at hand, and for the benchmarks).
     void show_differences(const QString& left, const QString& right, bool bank_files,
-                          const std::vector<app::ConfigDifference>& differences);
+                          const std::vector<project::ConfigDifference>& differences);
 
 protected:
     void showEvent(QShowEvent* event) override;

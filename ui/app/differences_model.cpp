@@ -13,7 +13,7 @@ const QColor kRightValue(214, 240, 214);
 
 }  // namespace
 
-void DifferencesModel::set_differences(std::vector<app::ConfigDifference> differences, const QString& left,
+void DifferencesModel::set_differences(std::vector<project::ConfigDifference> differences, const QString& left,
                                        const QString& right) {
     beginResetModel();
     differences_ = std::move(differences);
@@ -31,7 +31,7 @@ int DifferencesModel::columnCount(const QModelIndex& parent) const { return pare
 
 QVariant DifferencesModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rowCount() || index.column() >= kColumns) return {};
-    const app::ConfigDifference& d = differences_[static_cast<std::size_t>(index.row())];
+    const project::ConfigDifference& d = differences_[static_cast<std::size_t>(index.row())];
     switch (role) {
     case Qt::DisplayRole:
         switch (index.column()) {
@@ -46,7 +46,7 @@ QVariant DifferencesModel::data(const QModelIndex& index, int role) const {
         if (index.column() == kLeft) return QBrush(kLeftValue);
         if (index.column() == kRight) return QBrush(kRightValue);
         return {};
-    case Qt::ToolTipRole: return qs(app::difference_line(d));
+    case Qt::ToolTipRole: return qs(project::difference_line(d));
     }
     return {};
 }

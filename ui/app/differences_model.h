@@ -6,7 +6,7 @@
 #include <QAbstractTableModel>
 #include <vector>
 
-#include "app/config_diff.h"
+#include "project/config_diff.h"
 
 namespace braidor::ui {
 
@@ -18,8 +18,8 @@ public:
     using QAbstractTableModel::QAbstractTableModel;
 
     // The differences and the titles of the two value columns.
-    void set_differences(std::vector<app::ConfigDifference> differences, const QString& left, const QString& right);
-    const std::vector<app::ConfigDifference>& differences() const { return differences_; }
+    void set_differences(std::vector<project::ConfigDifference> differences, const QString& left, const QString& right);
+    const std::vector<project::ConfigDifference>& differences() const { return differences_; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -27,7 +27,7 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 private:
-    std::vector<app::ConfigDifference> differences_;
+    std::vector<project::ConfigDifference> differences_;
     QString left_ = QStringLiteral("Left");
     QString right_ = QStringLiteral("Right");
 };

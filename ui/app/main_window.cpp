@@ -20,7 +20,7 @@
 #include "app/open_conf_dialog.h"
 #include "app/qt_text.h"
 #include "app/sites_window.h"
-#include "app/snmp_buttons.h"
+#include "params/snmp_buttons.h"
 #include "app/soft_options_window.h"
 #include "app/version_checker.h"
 #include "app/window_look.h"
@@ -336,7 +336,7 @@ void TFBraidoreFirmWare::Open_Project() {
 }
 
 int TFBraidoreFirmWare::Select_Type() {
-    const int type = app::select_type(session_.product_code(), session_.files().parameter_file());
+    const int type = params::select_type(session_.product_code(), session_.files().parameter_file());
     refresh_snmp_steps();
     return type;
 }
@@ -345,8 +345,8 @@ void TFBraidoreFirmWare::Select_Map_SNMP() { refresh_snmp_steps(); }
 
 void TFBraidoreFirmWare::refresh_snmp_steps() {
     const int code = session_.product_code();
-    if (!app::snmp_steps_follow_parameters(code)) return;
-    const bool enabled = app::snmp_steps_enabled(code, session_.files().parameter_file());
+    if (!params::snmp_steps_follow_parameters(code)) return;
+    const bool enabled = params::snmp_steps_enabled(code, session_.files().parameter_file());
     step_button(app::Step::SnmpTrap)->setEnabled(enabled);
     step_button(app::Step::SnmpMib)->setEnabled(enabled);
 }

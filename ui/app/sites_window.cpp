@@ -186,7 +186,7 @@ bool SitesWindow::preview() {
         show_error(this, bytes.failure().message);
         return false;
     }
-    Result<app::SitesTable> table = app::read_sites_csv(*bytes, session_.product_code());
+    Result<project::SitesTable> table = project::read_sites_csv(*bytes, session_.product_code());
     if (!table) {
         const std::string message = file + ": " + table.failure().message + "\nNo site will be changed.";
         clear_preview(message);
@@ -195,7 +195,7 @@ bool SitesWindow::preview() {
     }
     std::optional<WaitCursor> wait(std::in_place);
     const auto previews =
-        app::preview_sites(session_.folders().projects, session_.product_code(), base, *table, session_.texts());
+        project::preview_sites(session_.folders().projects, session_.product_code(), base, *table, session_.texts());
     wait.reset();
     if (!previews) {
         clear_preview(previews.failure().message);
@@ -210,7 +210,7 @@ bool SitesWindow::preview() {
     return true;
 }
 
-void SitesWindow::show_preview(const std::vector<app::SitePreview>& previews) {
+void SitesWindow::show_preview(const std::vector<project::SitePreview>& previews) {
     TV_Preview_->setUpdatesEnabled(false);
     TV_Preview_->clear();
     QList<QTreeWidgetItem*> items;
@@ -218,16 +218,16 @@ void SitesWindow::show_preview(const std::vector<app::SitePreview>& previews) {
     int counts[4] = {};
     QFont bold = TV_Preview_->font();
     bold.setBold(true);
-    for (const app::SitePreview& preview : previews) {
+    for (const project::SitePreview& preview : previews) {
         ++counts[static_cast<int>(preview.outcome)];
         auto* site = new QTreeWidgetItem({qs(preview.site), QString::number(preview.line),
-                                          qs(app::preview_outcome_text(preview.outcome))});
+                                          qs(project::preview_outcome_text(preview.outcome))});
         site->setFont(kSite, bold);
-        if (preview.outcome == app::SiteOutcome::refused) {
+        if (preview.outcome == project::SiteOutcome::refused) {
             for (int c = kSite; c <= kOutcome; ++c) site->setForeground(c, kRefused);
             add_message_child(site, "line " + std::to_string(preview.line) + ": " + preview.message);
         }
-        for (const app::SiteValue& value : preview.values) {
+        for (const project::SiteValue& value : preview.values) {
             auto* item = new QTreeWidgetItem(site, {qs(value.address), {}, {}, qs(value.old_value), qs(value.new_value)});
             if (value.changes()) {
                 item->setBackground(kNow, kChanged);
@@ -237,7 +237,7 @@ void SitesWindow::show_preview(const std::vector<app::SitePreview>& previews) {
                 for (int c = kSite; c <= kAfter; ++c) item->setForeground(c, kAsNow);
             }
         }
-        if (preview.outcome != app::SiteOutcome::refused && !preview.message.empty())
+        if (preview.outcome != project::SiteOutcome::refused && !preview.message.empty())
             add_message_child(site, preview.message);
         items.push_back(site);
     }
@@ -245,7 +245,7 @@ void SitesWindow::show_preview(const std::vector<app::SitePreview>& previews) {
     for (QTreeWidgetItem* site : items) span_messages(site);
     TV_Preview_->expandAll();
     TV_Preview_->setUpdatesEnabled(true);
-    using O = app::SiteOutcome;
+    using O = project::SiteOutcome;
     const QString summary =
         QStringLiteral("%1: %2, %3, %4, %5. Nothing has been written yet.")
             .arg(count_text(static_cast<int>(previews.size()), previews.size() == 1 ? "site" : "sites"),
@@ -267,10 +267,10 @@ void SitesWindow::run() {
                                "run again.");
         return;
     }
-    app::SiteRunOptions options;
+    project::SiteRunOptions options;
     options.compile = CB_Compile_->isChecked();
     std::optional<WaitCursor> wait(std::in_place);
-    const auto results = app::apply_sites(session_.folders().projects, session_.product_code(), previewed_base_,
+    const auto results = project::apply_sites(session_.folders().projects, session_.product_code(), previewed_base_,
                                           previewed_table_, session_.texts(), options);
     wait.reset();
     if (!results) {
@@ -280,20 +280,20 @@ void SitesWindow::run() {
     show_results(*results);
 }
 
-void SitesWindow::show_results(const std::vector<app::SiteResult>& results) {
+void SitesWindow::show_results(const std::vector<project::SiteResult>& results) {
     int counts[4] = {};
     int compile_failures = 0;
-    for (const app::SiteResult& result : results) {
+    for (const project::SiteResult& result : results) {
         ++counts[static_cast<int>(result.outcome)];
-        const bool compile_failed = result.outcome != app::SiteOutcome::refused && !result.message.empty();
+        const bool compile_failed = result.outcome != project::SiteOutcome::refused && !result.message.empty();
         compile_failures += compile_failed ? 1 : 0;
         // Sites are listed in the order of their lines, as the results are.
         for (int i = 0; i < TV_Preview_->topLevelItemCount(); ++i) {
             QTreeWidgetItem* site = TV_Preview_->topLevelItem(i);
             if (site->text(kLine).toInt() != result.line) continue;
-            site->setText(kOutcome, qs(std::string(app::site_outcome_text(result.outcome)) +
+            site->setText(kOutcome, qs(std::string(project::site_outcome_text(result.outcome)) +
                                        (result.compiled ? ", compiled" : "")));
-            site->setToolTip(kOutcome, qs(app::site_report_line(result)));
+            site->setToolTip(kOutcome, qs(project::site_report_line(result)));
             if (compile_failed) {
                 site->setForeground(kOutcome, kRefused);
                 add_message_child(site, result.message);
@@ -301,7 +301,7 @@ void SitesWindow::show_results(const std::vector<app::SiteResult>& results) {
             break;
         }
     }
-    using O = app::SiteOutcome;
+    using O = project::SiteOutcome;
     QString summary = QStringLiteral("Done: %1 created, %2 updated, %3 unchanged, %4 refused")
                           .arg(counts[static_cast<int>(O::created)])
                           .arg(counts[static_cast<int>(O::updated)])

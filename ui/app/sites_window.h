@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/session.h"
-#include "app/site_variants.h"
+#include "project/site_variants.h"
 
 class QCheckBox;
 class QComboBox;
@@ -27,7 +27,7 @@ public:
 
     // The window's state without the dialogs, for an opening with a preview
     // at hand (and for the benchmarks).
-    void show_preview(const std::vector<app::SitePreview>& previews);
+    void show_preview(const std::vector<project::SitePreview>& previews);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -39,7 +39,7 @@ private:
     // the table or the base cannot be used.
     bool preview();
     void run();
-    void show_results(const std::vector<app::SiteResult>& results);
+    void show_results(const std::vector<project::SiteResult>& results);
     void clear_preview(const std::string& summary);
 
     app::Session& session_;
@@ -55,7 +55,7 @@ private:
     // What the preview was made of: Run applies exactly this, or previews again.
     std::string previewed_base_;
     std::string previewed_bytes_;
-    app::SitesTable previewed_table_;
+    project::SitesTable previewed_table_;
 };
 
 }  // namespace braidor::ui

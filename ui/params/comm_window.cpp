@@ -20,6 +20,7 @@
 #include "params/parameter_checks.h"
 #include "params/parameter_file.h"
 #include "params/variant_parameters.h"
+#include "mbus/network_byte_counter.h"
 
 namespace braidor::ui {
 namespace {
@@ -314,7 +315,7 @@ void TFParGen::keep_top_on_screen() {
 }
 
 params::NetworkByteCounter TFParGen::counter() const {
-    return params::project_network_counter(session_.configuration_path());
+    return mbus::project_network_counter(session_.configuration_path());
 }
 
 void TFParGen::FormShow() {

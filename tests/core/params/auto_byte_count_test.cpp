@@ -7,6 +7,7 @@
 
 #include "params_test_support.h"
 #include "support/test_support.h"
+#include "mbus/network_byte_counter.h"
 
 namespace braidor::params {
 namespace {
@@ -16,7 +17,7 @@ using braidor::test::write_file;
 
 TEST(AutoByteCount, CountsTheProjectsNetwork) {
     ScratchDir project;
-    const NetworkByteCounter count = project_network_counter(project.path());
+    const NetworkByteCounter count = mbus::project_network_counter(project.path());
     ParameterSet values(test::variant(10));
     // No network: one byte.
     ASSERT_TRUE(count(values));

@@ -24,7 +24,7 @@
 #include "app/ui_text.h"
 #include "common/result.h"
 
-namespace braidor::app {
+namespace braidor::project {
 
 struct SiteColumn {
     std::string address;  // the header text
@@ -71,7 +71,7 @@ struct SiteRunOptions {
 // stop the others.
 Result<std::vector<SiteResult>> apply_sites(const std::filesystem::path& configurations, int product_code,
                                             const std::string& base, const SitesTable& sites,
-                                            const UiTextTable& texts, SiteRunOptions options = {});
+                                            const app::UiTextTable& texts, SiteRunOptions options = {});
 
 // What a run would do to one site, found without writing anything in the
 // configurations folder.
@@ -95,7 +95,7 @@ struct SitePreview {
 // with the values each site gets.
 Result<std::vector<SitePreview>> preview_sites(const std::filesystem::path& configurations, int product_code,
                                                const std::string& base, const SitesTable& sites,
-                                               const UiTextTable& texts);
+                                               const app::UiTextTable& texts);
 
 // "will be created", "will be updated", "unchanged", "refused"
 std::string_view preview_outcome_text(SiteOutcome outcome);
@@ -108,4 +108,4 @@ std::string_view site_outcome_text(SiteOutcome outcome);
 // One line per site: "line 3: Site2 created (ParGen.xml)", or the refusal.
 std::string site_report_line(const SiteResult& result);
 
-}  // namespace braidor::app
+}  // namespace braidor::project

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-namespace braidor::app {
+namespace braidor::params {
 
 // Select_Type: the SNMP map type of product codes 18 and 19 from the key
 // SNMP_MapType (no parameter file or a file that cannot be read: 1; key
@@ -20,4 +20,4 @@ bool select_map_snmp(const std::filesystem::path& parameter_file);
 bool snmp_steps_follow_parameters(int product_code);
 bool snmp_steps_enabled(int product_code, const std::filesystem::path& parameter_file);
 
-}  // namespace braidor::app
+}  // namespace braidor::params

@@ -1,9 +1,9 @@
-#include "app/snmp_buttons.h"
+#include "params/snmp_buttons.h"
 
 #include "common/text.h"
 #include "params/parameter_document.h"
 
-namespace braidor::app {
+namespace braidor::params {
 
 int select_type(int product_code, const std::filesystem::path& parameter_file) {
     if (product_code != 18 && product_code != 19) return 1;
@@ -33,4 +33,4 @@ bool snmp_steps_enabled(int product_code, const std::filesystem::path& parameter
     return true;
 }
 
-}  // namespace braidor::app
+}  // namespace braidor::params

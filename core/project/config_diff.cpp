@@ -1,4 +1,4 @@
-#include "app/config_diff.h"
+#include "project/config_diff.h"
 
 #include <algorithm>
 #include <pugixml.hpp>
@@ -18,7 +18,7 @@
 #include "tables/table_file.h"
 #include "tables/table_registry.h"
 
-namespace braidor::app {
+namespace braidor::project {
 namespace fs = std::filesystem;
 namespace {
 
@@ -28,8 +28,8 @@ Status compare_parameters(int product_code, const fs::path& a, const fs::path& b
                           std::vector<ConfigDifference>& out) {
     const params::VariantParameters* variant = params::variant_parameters(product_code);
     if (!variant) return {};
-    const params::LoadedParameters left = params::load_parameters(*variant, ProjectFiles(product_code, a).parameter_file());
-    const params::LoadedParameters right = params::load_parameters(*variant, ProjectFiles(product_code, b).parameter_file());
+    const params::LoadedParameters left = params::load_parameters(*variant, app::ProjectFiles(product_code, a).parameter_file());
+    const params::LoadedParameters right = params::load_parameters(*variant, app::ProjectFiles(product_code, b).parameter_file());
     for (const auto* loaded : {&left, &right})
         if (loaded->state == params::FileState::unreadable)
             return fail("The parameter file of " + (loaded == &left ? a : b).string() + " cannot be read (" +
@@ -44,8 +44,8 @@ Status compare_parameters(int product_code, const fs::path& a, const fs::path& b
 }
 
 Status compare_tables(int product_code, const fs::path& a, const fs::path& b, std::vector<ConfigDifference>& out) {
-    const ProjectFiles left_files(product_code, a);
-    const ProjectFiles right_files(product_code, b);
+    const app::ProjectFiles left_files(product_code, a);
+    const app::ProjectFiles right_files(product_code, b);
     for (const tables::TableEntry* entry : tables::tables_of(product_code)) {
         tables::TableModel left = tables::make_table_model(*entry, product_code, left_files);
         tables::TableModel right = tables::make_table_model(*entry, product_code, right_files);
@@ -100,7 +100,7 @@ Status load_network_document(const fs::path& file, pugi::xml_document& document)
 }
 
 Status compare_network(int product_code, const fs::path& a, const fs::path& b, std::vector<ConfigDifference>& out) {
-    if (!uses_project_file(product_code, ProjectFile::MBus)) return {};
+    if (!app::uses_project_file(product_code, app::ProjectFile::MBus)) return {};
     pugi::xml_document left_doc, right_doc;
     if (Status loaded = load_network_document(a / mbus::kNetworkFileName, left_doc); !loaded) return loaded;
     if (Status loaded = load_network_document(b / mbus::kNetworkFileName, right_doc); !loaded) return loaded;
@@ -179,7 +179,7 @@ void compare_dumps(const compiler::BankDump& left, const compiler::BankDump& rig
 }  // namespace
 
 Result<std::vector<ConfigDifference>> compare_with_bank_files(int product_code, const fs::path& project) {
-    const ProjectFiles files(product_code, project);
+    const app::ProjectFiles files(product_code, project);
     if (!compiler::recipe_for(product_code))
         return fail("No compile recipe for product code " + std::to_string(product_code));
     const auto built = compiler::build_bank_files(product_code, files);
@@ -244,4 +244,4 @@ std::string difference_line(const ConfigDifference& difference) {
     return difference.place + ": " + quoted(difference.old_value) + " -> " + quoted(difference.new_value);
 }
 
-}  // namespace braidor::app
+}  // namespace braidor::project

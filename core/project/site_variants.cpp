@@ -1,4 +1,4 @@
-#include "app/site_variants.h"
+#include "project/site_variants.h"
 
 #include <algorithm>
 #include <fstream>
@@ -8,7 +8,7 @@
 #include <set>
 #include <system_error>
 
-#include "app/config_diff.h"
+#include "project/config_diff.h"
 #include "app/configurations.h"
 #include "app/project_files.h"
 #include "common/atomic_file.h"
@@ -23,8 +23,9 @@
 #include "tables/table_csv.h"
 #include "tables/table_file.h"
 #include "tables/table_registry.h"
+#include "mbus/network_byte_counter.h"
 
-namespace braidor::app {
+namespace braidor::project {
 namespace fs = std::filesystem;
 namespace {
 
@@ -145,7 +146,7 @@ std::map<std::string, std::string> project_bytes(const fs::path& folder, Status&
 // The base's files with the row's values applied, checked as the windows
 // check them, in scratch.
 Status build_site(const fs::path& scratch, const std::map<std::string, std::string>& base_files, int product_code,
-                  const SitesTable& sites, const SiteRow& row, const UiTextTable& texts) {
+                  const SitesTable& sites, const SiteRow& row, const app::UiTextTable& texts) {
     std::error_code ec;
     fs::remove_all(scratch, ec);
     fs::create_directories(scratch, ec);
@@ -162,7 +163,7 @@ Status build_site(const fs::path& scratch, const std::map<std::string, std::stri
         else assignments.push_back({column.key, row.values[i]});
     }
 
-    const ProjectFiles files(product_code, scratch);
+    const app::ProjectFiles files(product_code, scratch);
     std::optional<params::ParameterSet> values;
     if (!assignments.empty()) {
         const params::VariantParameters* variant = params::variant_parameters(product_code);
@@ -171,7 +172,7 @@ Status build_site(const fs::path& scratch, const std::map<std::string, std::stri
         if (loaded.state == params::FileState::unreadable)
             return fail("the base's parameter file cannot be read (" + loaded.problem + ")");
         values = std::move(loaded.values);
-        const params::NetworkByteCounter count = params::project_network_counter(scratch);
+        const params::NetworkByteCounter count = mbus::project_network_counter(scratch);
         const Status counted = params::refresh_auto_count(*values, count);
         if (Status applied = params::apply_assignments(*values, assignments, count, texts); !applied) return applied;
         if (!counted && params::auto_count_on(*values)) return counted;
@@ -231,7 +232,7 @@ Result<SiteChanges> site_changes(const fs::path& scratch, const fs::path& site) 
         const auto it = held.find(name);
         if (it == held.end() || it->second != bytes) changes.write.emplace(name, std::move(bytes));
     }
-    for (const ProjectFileInfo& info : all_project_files()) {
+    for (const app::ProjectFileInfo& info : app::all_project_files()) {
         const std::string name(info.name);
         if (held.contains(name) && !wanted.contains(name)) changes.remove.push_back(name);
     }
@@ -284,7 +285,7 @@ std::string column_place(const SiteColumn& column) {
 
 // A column's value in a project folder, as the windows read it.
 std::string column_value(int product_code, const fs::path& folder, const SiteColumn& column) {
-    const ProjectFiles files(product_code, folder);
+    const app::ProjectFiles files(product_code, folder);
     if (!column.is_cell) {
         const params::VariantParameters* variant = params::variant_parameters(product_code);
         const params::KeyDescriptor* field = variant ? variant->find(column.key) : nullptr;
@@ -348,7 +349,7 @@ Result<SitesTable> read_sites_csv(std::string_view text, int product_code) {
 }
 
 Result<std::vector<SiteResult>> apply_sites(const fs::path& configurations, int product_code, const std::string& base,
-                                            const SitesTable& sites, const UiTextTable& texts, SiteRunOptions options) {
+                                            const SitesTable& sites, const app::UiTextTable& texts, SiteRunOptions options) {
     const Result<std::map<std::string, std::string>> base_bytes = base_files(configurations, base);
     if (!base_bytes) return base_bytes.failure();
 
@@ -376,7 +377,7 @@ Result<std::vector<SiteResult>> apply_sites(const fs::path& configurations, int 
         fs::path site = configurations / row.site;
         const bool exists = fs::is_directory(site, ec);
         if (!exists) {
-            Result<fs::path> created = create_configuration(configurations, row.site, texts);
+            Result<fs::path> created = app::create_configuration(configurations, row.site, texts);
             if (!created) {
                 refuse(created.failure().message);
                 continue;
@@ -390,7 +391,7 @@ Result<std::vector<SiteResult>> apply_sites(const fs::path& configurations, int 
         result.outcome = !exists ? SiteOutcome::created
                                  : (result.written.empty() ? SiteOutcome::unchanged : SiteOutcome::updated);
         if (options.compile) {
-            const auto compiled = compiler::compile_project(product_code, ProjectFiles(product_code, site));
+            const auto compiled = compiler::compile_project(product_code, app::ProjectFiles(product_code, site));
             result.compiled = compiled.ok();
             if (!compiled) result.message = "compile: " + compiled.failure().message;
         }
@@ -401,7 +402,7 @@ Result<std::vector<SiteResult>> apply_sites(const fs::path& configurations, int 
 
 Result<std::vector<SitePreview>> preview_sites(const fs::path& configurations, int product_code,
                                                const std::string& base, const SitesTable& sites,
-                                               const UiTextTable& texts) {
+                                               const app::UiTextTable& texts) {
     const Result<std::map<std::string, std::string>> base_bytes = base_files(configurations, base);
     if (!base_bytes) return base_bytes.failure();
 
@@ -514,4 +515,4 @@ std::string site_report_line(const SiteResult& result) {
     return text;
 }
 
-}  // namespace braidor::app
+}  // namespace braidor::project

@@ -4,10 +4,10 @@
 
 #include <filesystem>
 
-#include "app/config_diff.h"
+#include "project/config_diff.h"
 #include "support/test_support.h"
 
-namespace braidor::app {
+namespace braidor::project {
 namespace {
 namespace fs = std::filesystem;
 using test::write_file;
@@ -40,4 +40,4 @@ TEST(ConfigDiff, TheMBusNetworkIsComparedNodeByNodeAndVariableByVariable) {
 }
 
 }  // namespace
-}  // namespace braidor::app
+}  // namespace braidor::project

@@ -11,7 +11,7 @@
 
 #include "common/result.h"
 
-namespace braidor::app {
+namespace braidor::project {
 
 struct ConfigDifference {
     std::string place;  // "PROFINET_IP4", "modbus-read row 3 Slave_ID", "M-Bus network node 2 Address"
@@ -54,4 +54,4 @@ Result<std::vector<ConfigDifference>> compare_with_bank_files(int product_code,
 // PLACE: "OLD" -> "NEW" (a value that comes quoted is not quoted twice)
 std::string difference_line(const ConfigDifference& difference);
 
-}  // namespace braidor::app
+}  // namespace braidor::project
