@@ -96,12 +96,12 @@ compare() {
   local line
   read -r line < "$1"
   if [ -z "$example_line" ]; then
-    fail "the $3 shown at line $line of the guide follow no example"
+    fail "line $line of the guide shows $3 of no example"
     return
   fi
   # CSV lines end in CR LF; the guide shows them as lines.
   if ! diff -u <(tail -n +2 "$1") <(sed -e "s|$HOME|~|g" -e 's/\r$//' "$2") > "$scratch/shown.diff"; then
-    fail "the $3 shown at line $line of the guide are not what the example at line $example_line printed (- guide, + program):"
+    fail "line $line of the guide shows other $3 than the example at line $example_line printed (- guide, + program):"
     cat "$scratch/shown.diff" >&2
   fi
 }
