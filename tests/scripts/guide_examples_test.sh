@@ -77,7 +77,7 @@ awk -v dir="$blocks" '
 
 examples=0
 failures=0
-# Every picture and every other link to a file of the repository resolves.
+# Every picture and every other link to a file resolves.
 links=0
 while read -r target; do
   links=$((links + 1))
@@ -86,6 +86,16 @@ while read -r target; do
     failures=$((failures + 1))
   fi
 done < <(grep -oE '\]\([^)#[:space:]]+' "$guide" | cut -c3- | grep -vE '^[a-z]+:')
+# Every link to a heading of the guide names one (headings as the repository's
+# pages make their anchors: lower case, without punctuation, blanks as "-").
+anchors=$(grep -E '^#{1,6} ' "$guide" | sed -E 's/^#+ +//' | tr 'A-Z' 'a-z' | sed -E 's/[^a-z0-9 _-]//g; s/ /-/g')
+while read -r anchor; do
+  links=$((links + 1))
+  if ! grep -qxF "$anchor" <<< "$anchors"; then
+    echo "FAILED: the guide links to #$anchor, which is no heading of it" >&2
+    failures=$((failures + 1))
+  fi
+done < <(grep -oE '\]\(#[^)[:space:]]+' "$guide" | cut -c4-)
 example_line=""
 fail() {
   echo "FAILED: $1" >&2
