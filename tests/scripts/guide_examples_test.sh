@@ -132,7 +132,8 @@ for block in "$blocks"/*; do
       pid=$!
       wait "$pid"
       status=$?
-      pkill -KILL -s "$pid" 2>/dev/null
+      # setsid made it the leader of its own process group: end what is left of the group.
+      kill -KILL -- "-$pid" 2>/dev/null
       if [ "$status" -ne "$expected" ]; then
         fail "the example at line $example_line of the guide ended with exit status $status, expected $expected"
         echo "--- the example:" >&2; tail -n +2 "$block" >&2
