@@ -266,7 +266,8 @@ void show_scan_result(QWidget& widget) {
     static std::unique_ptr<sim::SimulatorServer> server;
     auto meters = sim::load_meters({std::filesystem::path(BRAIDOR_TEST_DATA_DIR) / "mbus-meters"}, false);
     server = std::make_unique<sim::SimulatorServer>(sim::ConverterModel(meters.meters, {}));
-    if (!server->start("127.0.0.1", 0)) return;
+    // The converter's own port where it is free, so that the picture shows what a user types.
+    if (!server->start("127.0.0.1", 10000) && !server->start("127.0.0.1", 0)) return;
     const char* ip[4] = {"127", "0", "0", "1"};
     for (int i = 0; i < 4; ++i)
         widget.findChild<QLineEdit*>(QString("E_IP%1").arg(i + 1))->setText(ip[i]);
