@@ -34,6 +34,7 @@ pictures=(
   "update 9 update open"
   "update-options 9 update-options open"
   "set-access 4 set-access"
+  "main-mbus 10 main open"
   "meter_bus 10 meter_bus"
   "meter_bus-variable 10 meter_bus-variable"
   "scan-result 10 scan-result"
