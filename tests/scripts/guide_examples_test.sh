@@ -12,8 +12,9 @@
 #   ```text braidor-cli-output           what the example just before printed
 #                                        on standard output, compared whole
 #   ```text braidor-cli-messages         what it printed on standard error
-#                                        (in both, the home folder is written ~
-#                                        and lines end without CR)
+#                                        (in both, the home folder is written ~,
+#                                        lines end without CR, and "<...>" in a
+#                                        line stands for any text: a time, a user)
 #   ```csv braidor-cli-file NAME         a file the reader saves as NAME in the
 #                                        work folder before the examples after it
 # The examples run as an installed braidor-cli does: from a folder nobody may
@@ -109,11 +110,30 @@ compare() {
     fail "line $line of the guide shows $3 of no example"
     return
   fi
+  tail -n +2 "$1" > "$scratch/shown"
   # CSV lines end in CR LF; the guide shows them as lines.
-  if ! diff -u <(tail -n +2 "$1") <(sed -e "s|$HOME|~|g" -e 's/\r$//' "$2") > "$scratch/shown.diff"; then
+  sed -e "s|$HOME|~|g" -e 's/\r$//' "$2" > "$scratch/printed"
+  if ! lines_match "$scratch/shown" "$scratch/printed"; then
     fail "line $line of the guide shows other $3 than the example at line $example_line printed (- guide, + program):"
-    cat "$scratch/shown.diff" >&2
+    diff -u "$scratch/shown" "$scratch/printed" >&2
   fi
+}
+# lines_match SHOWN PRINTED: as many lines, each equal, or matching where the
+# shown line holds "<...>".
+lines_match() {
+  local -a shown printed
+  mapfile -t shown < "$1"
+  mapfile -t printed < "$2"
+  [ "${#shown[@]}" -eq "${#printed[@]}" ] || return 1
+  local i pattern
+  for i in "${!shown[@]}"; do
+    if [[ "${shown[i]}" == *"<...>"* ]]; then
+      pattern=$(printf '%s' "${shown[i]}" | sed -e 's/[][\.*^$(){}?+|/]/\\&/g' -e 's/<\\\.\\\.\\\.>/.*/g')
+      [[ "${printed[i]}" =~ ^${pattern}$ ]] || return 1
+    else
+      [ "${shown[i]}" == "${printed[i]}" ] || return 1
+    fi
+  done
 }
 
 for block in "$blocks"/*; do
