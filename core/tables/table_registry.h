@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -47,8 +48,10 @@ TableModel make_table_model(const TableEntry& table, int product_code, const app
 
 // The table file of a project as its window would find it on OK: a missing
 // file passes, a file that cannot be read whole fails with what could not be
-// read, otherwise the table's check.
+// read, otherwise the table's check. Rows past a window setting (more DMX
+// default values than channels) are left out as the window and the compile
+// leave them out; what was left out is added to notes when given.
 Status check_table_file(const TableEntry& table, int product_code, const app::ProjectFiles& files,
-                        const app::UiTextTable& texts);
+                        const app::UiTextTable& texts, std::vector<std::string>* notes = nullptr);
 
 }  // namespace braidor::tables
