@@ -54,6 +54,13 @@ NetworkLimits load_network_limits(const std::filesystem::path& parameter_file, i
     return network_limits(loaded.values);
 }
 
+BudgetLimit budget_limit(const NetworkLimits& limits) {
+    if (limits.map.product_code == kSnmpAgent) return {kSnmpDataBytes, "data area"};
+    if (limits.working_mode != 0 || limits.auto_calculation || limits.byte_limit >= kProfinetDataBytes)
+        return {kProfinetDataBytes, "data area"};
+    return {limits.byte_limit, "Number Byte Out"};
+}
+
 BudgetCheck check_budget(int bytes_used, const NetworkLimits& limits, const app::UiTextTable& texts) {
     BudgetCheck check;
     check.bytes_used = bytes_used;

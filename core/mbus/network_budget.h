@@ -50,6 +50,15 @@ struct BudgetCheck {
     Failure message;  // the UI text shown for a warning or a refusal
 };
 
+// The most bytes the network may use and where that figure comes from.
+struct BudgetLimit {
+    int bytes = kProfinetDataBytes;
+    const char* source = "";  // "Number Byte Out", "data area"
+};
+// The limit check_budget holds the bytes used against: Number Byte Out set by
+// hand (up to the data area), otherwise the converter's data area.
+BudgetLimit budget_limit(const NetworkLimits& limits);
+
 // The check made on saving, over the bytes the network's data map uses.
 BudgetCheck check_budget(int bytes_used, const NetworkLimits& limits, const app::UiTextTable& texts);
 BudgetCheck check_budget(const MeterNetwork& network, const NetworkLimits& limits, const app::UiTextTable& texts);
