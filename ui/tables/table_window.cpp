@@ -17,6 +17,7 @@
 #include "tables/grid_delegate.h"
 #include "tables/grid_model.h"
 #include "tables/grid_view.h"
+#include "tables/stranded_rows.h"
 #include "tables/table_check.h"
 #include "tables/table_csv.h"
 
@@ -249,7 +250,30 @@ void TableWindow::report_load_problems() {
 
 int TableWindow::current_grid() const { return pages_ ? pages_->currentIndex() : 0; }
 
+bool TableWindow::settle_stranded_rows() {
+    const auto stranded = tables::stranded_rows(model_);
+    if (stranded.empty()) return true;
+    QMessageBox ask(QMessageBox::Question, windowTitle(),
+                    qs(tables::stranded_rows_text(model_, stranded, session_.texts()) +
+                       "\n\nMove them up, go back to the table, or save without them?"),
+                    QMessageBox::NoButton, this);
+    QPushButton* move_up = ask.addButton(QStringLiteral("Move Up"), QMessageBox::AcceptRole);
+    QPushButton* without = ask.addButton(QStringLiteral("Save Without Them"), QMessageBox::DestructiveRole);
+    QPushButton* back = ask.addButton(QStringLiteral("Go Back"), QMessageBox::RejectRole);
+    ask.setDefaultButton(back);
+    ask.setEscapeButton(back);
+    ask.exec();
+    if (ask.clickedButton() == move_up) {
+        tables::move_stranded_rows_up(model_);
+        for (std::size_t g = 0; g < grid_models_.size(); ++g)
+            grid_models_[g]->rows_changed(1, model_.row_limit(static_cast<int>(g)));
+        return true;
+    }
+    return ask.clickedButton() == without;
+}
+
 void TableWindow::Btn_OKClick() {
+    if (!settle_stranded_rows()) return;
     const Status checked = tables::check_table(model_, session_.texts());
     if (!checked) {
         show_error(this, checked.message());
