@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QPushButton>
+#include <QUrl>
 
 #include "app/main_window.h"
 #include "descriptors/gsd_check.h"
@@ -59,6 +60,10 @@ TEST_F(GsdStepFixture, WritesTheChosenFileAfterTheOverwriteQuestion) {
     EXPECT_EQ(asked.default_suffix, "gsd");
     const fs::path written = elsewhere / "line3.gsd";
     ASSERT_TRUE(fs::exists(written));
+    // The file written is named in a note that links to its folder.
+    EXPECT_EQ(test::file_written_note(&window),
+              "File written: " + written.string() + "\n" +
+                  QUrl::fromLocalFile(QString::fromStdString(elsewhere.path().string())).toString().toStdString());
     EXPECT_FALSE(fs::exists(elsewhere / "line3"));
     const std::string first = test::read_file(written);
     EXPECT_NE(first.find("\r\nMax_Module=3\r\n"), std::string::npos);
@@ -68,7 +73,9 @@ TEST_F(GsdStepFixture, WritesTheChosenFileAfterTheOverwriteQuestion) {
     test::write_file(written, "mine");
     message = {};
     test::answer_next_message(message, "No");
+    child<QWidget>(&window, "FileWrittenNote")->close();
     button->click();
+    EXPECT_EQ(test::file_written_note(&window), "(no note)");
     EXPECT_EQ(message.text, "File already exists! Do you want to overwrite the file?");
     EXPECT_EQ(test::read_file(written), "mine");
     message = {};

@@ -252,6 +252,7 @@ TEST_F(TableWindowFixture, ExportAndImportCsvThroughTheButtons) {
     EXPECT_EQ(test::read_file(csv),
               "Enable;Slave ID;Type;Address;NPoint;Poll Time;Max Error;Position;Start Bit;Swap;Swap Word;Mnemonic;\r\n"
               "Y;5;Holding Register;100;10;500;3;8;;;;;\r\n");
+    EXPECT_EQ(test::file_written_note(window.get()).substr(0, 14 + csv.string().size()), "File written: " + csv.string());
 
     window->set_open_dialog([&](QWidget*, const fs::path&) { return std::optional<fs::path>(csv); });
     test::MessageSeen done;

@@ -9,6 +9,7 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include "app/file_written_note.h"
 #include "app/messages.h"
 #include "app/qt_text.h"
 #include "app/window_look.h"
@@ -347,7 +348,8 @@ void TableWindow::Btn_Export_CSVClick() {
     std::error_code ec;
     if (std::filesystem::exists(*chosen, ec) && !ask_yes_no(this, session_.texts()[1103])) return;
     const Status written = write_file_atomically(*chosen, tables::export_csv(model_, g, session_.texts()));
-    if (!written) show_error(this, written.message());
+    if (!written) return show_error(this, written.message());
+    show_file_written(this, *chosen);
 }
 
 void TableWindow::Btn_Import_CSVClick() {
