@@ -78,4 +78,18 @@ Result<int> bytes_used_in_network_file(const std::filesystem::path& network_file
 // parameter file is left missing; an unreadable one is left as it is.
 Status store_number_byte_out(const std::filesystem::path& parameter_file, int product_code, int bytes_used);
 
+// After the network file was written outside the network editor (a scan
+// saved into it): with the automatic calculation on, Number Byte Out becomes
+// the bytes the network uses (unless they pass the data area); otherwise the
+// saved network's budget check says whether Number Byte Out is now too small.
+struct SavedNetworkBytes {
+    int bytes_used = 1;
+    bool number_byte_out_stored = false;
+    BudgetCheck check;  // fits, or the warning or refusal to show
+};
+// A network file that cannot be read whole fails with what could not be read.
+Result<SavedNetworkBytes> settle_number_byte_out(const std::filesystem::path& network_file,
+                                                 const std::filesystem::path& parameter_file, int product_code,
+                                                 const app::UiTextTable& texts);
+
 }  // namespace braidor::mbus
