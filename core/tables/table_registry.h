@@ -41,6 +41,10 @@ struct GridRef {
 };
 std::optional<GridRef> find_grid(int product_code, std::string_view grid_name);
 
+// Every grid of the product code's tables with its file (and section),
+// "modbus-read (ModbusM_SetAccess.xml/Modbus_Read), ..."; empty when none.
+std::string grid_names(int product_code);
+
 // A model of the table for one showing: its limits and flags read from the
 // parameter file of the project (a missing file gives the documented
 // defaults). The cells are empty.
