@@ -139,11 +139,11 @@ int run_poll_state(CliContext& ctx) {
     std::optional<update::Datagram> datagram;
     update::PollCommand command = update::PollCommand::None;
     if (verb == "read" && one_word) {
-        datagram = update::read_status_command(), command = update::PollCommand::ReadStatus
+        datagram = update::read_status_command(), command = update::PollCommand::ReadStatus;
     } else if (verb == "errors" && one_word) {
-        datagram = update::read_errors_command(), command = update::PollCommand::ReadErrors
+        datagram = update::read_errors_command(), command = update::PollCommand::ReadErrors;
     } else if (verb == "transparent" && one_word) {
-        datagram = update::read_transparent_command(), command = update::PollCommand::ReadTransparent
+        datagram = update::read_transparent_command(), command = update::PollCommand::ReadTransparent;
     } else if ((verb == "transparent-enable" || verb == "transparent-disable") && one_word) {
         datagram = update::write_transparent_command(verb == "transparent-enable");
         command = update::PollCommand::WriteTransparent;
