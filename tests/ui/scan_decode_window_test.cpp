@@ -50,6 +50,24 @@ struct ScanWindowFixture : ::testing::Test {
         child<QSpinBox>(&w, "E_To")->setValue(to);
     }
     std::filesystem::path network_file() const { return session.configuration_path() / mbus::kNetworkFileName; }
+    // Save Conf. with its boxes answered: answer to the question, OK to what
+    // follows; the texts of the boxes in their order.
+    std::vector<std::string> save_answering(TFScanDecode& window, const QString& answer) {
+        std::vector<std::string> boxes;
+        QTimer answering;
+        QObject::connect(&answering, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr || !box->isVisible() || box->property("answered").toBool()) return;
+            box->setProperty("answered", true);
+            boxes.push_back(box->text().toStdString());
+            for (QAbstractButton* b : box->buttons())
+                if (b->text().remove('&') == answer || b->text().remove('&') == "OK") b->click();
+        });
+        answering.start(5);
+        child<QPushButton>(&window, "Btn_Save")->click();
+        answering.stop();
+        return boxes;
+    }
 
     test::ScratchDir home;
     app::Session session{10, home.path()};
@@ -103,19 +121,7 @@ TEST_F(ScanWindowFixture, ScanShowsTheMetersAndSavesTheTickedOnes) {
     EXPECT_EQ(loaded.network.nodes[1].cut_after, 3);
 
     // Saving again asks; Yes adds the meters after those in the file.
-    std::vector<std::string> boxes;
-    QTimer answering;  // Yes to the question, OK to the confirmation
-    QObject::connect(&answering, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box == nullptr || !box->isVisible() || box->property("answered").toBool()) return;
-        box->setProperty("answered", true);
-        boxes.push_back(box->text().toStdString());
-        for (QAbstractButton* b : box->buttons())
-            if (b->text().remove('&') == "Yes" || b->text().remove('&') == "OK") b->click();
-    });
-    answering.start(5);
-    child<QPushButton>(&window, "Btn_Save")->click();
-    answering.stop();
+    const std::vector<std::string> boxes = save_answering(window, "Yes");  // then OK to the confirmation
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[0], "File XML already exists. Do you want to add to this file?");
     EXPECT_TRUE(boxes[1].starts_with("Configuration saved!"));
@@ -155,19 +161,7 @@ TEST_F(ScanWindowFixture, SaveConfKeepsNumberByteOutAndTheNetworkInAgreement) {
     EXPECT_EQ(mbus::load_network_limits(parameter_file, 10).byte_limit, used);
 
     parameters(false, "5");
-    std::vector<std::string> boxes;
-    QTimer answering;  // No (replace) to the question, OK to the warning
-    QObject::connect(&answering, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box == nullptr || !box->isVisible() || box->property("answered").toBool()) return;
-        box->setProperty("answered", true);
-        boxes.push_back(box->text().toStdString());
-        for (QAbstractButton* b : box->buttons())
-            if (b->text().remove('&') == "No" || b->text().remove('&') == "OK") b->click();
-    });
-    answering.start(5);
-    child<QPushButton>(&window, "Btn_Save")->click();
-    answering.stop();
+    const std::vector<std::string> boxes = save_answering(window, "No");  // replace, then OK to the warning
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[1], "Configuration saved!\n\nWarning!! Bytes Used for the configuration are major of the Bytes set "
                         "in the Set Communication Section (5)\nBytes Used : " + std::to_string(used));
