@@ -58,8 +58,8 @@ TEST(TableModel, RowsAfterAnEmptyKeyAreFoundAndMovedUpInTheirOrder) {
     move_stranded_rows_up(model);
     EXPECT_TRUE(stranded_rows(model).empty());
     EXPECT_EQ(model.used_rows(R), 4);
-    for (const auto& [row, id] : {std::pair{1, "1"}, {2, "2"}, {3, "5"}, {4, "7"}, {5, ""}})
-        EXPECT_EQ(cell(model, R, row, "Slave_ID"), id) << row;
+    const char* ids[] = {"1", "2", "5", "7", ""};
+    for (int row = 1; row <= 5; ++row) EXPECT_EQ(cell(model, R, row, "Slave_ID"), ids[row - 1]) << row;
     EXPECT_EQ(cell(model, W, 1, "Slave_ID"), "9");
 }
 
