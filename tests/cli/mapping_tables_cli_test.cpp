@@ -65,7 +65,7 @@ TEST(CliMappingTables, EarlierJ1939SendRowsCompileAsTheirTriggerText) {
                "T_Type=\"ON DATA CHANGE\" SendTimer=\"100\"/></Receive_J1939>");
     const CliRun run = h.run({"compile", "Plant1"});
     ASSERT_EQ(run.exit_code, 0) << run.err;
-    const std::string frames = read_file(h.project / "bin" / "bank1.bin");
+    const std::string frames = read_file(h.project / "bin" / "bank2.bin");
     ASSERT_EQ(frames.size(), 32768u);
     const std::string timer("\x80\xF1\xFE\x18" "\xFA\0\0\0" "\xFF\xFF\xFF\xFF" "\0\0" "\0\0" "\x08\0"
                             "\0\0\0\0\0\0\0\0\0\0" "\0\0" "\x11" "\0", 32);
