@@ -156,14 +156,14 @@ TEST_F(ScanWindowFixture, SaveConfKeepsNumberByteOutAndTheNetworkInAgreement) {
                                                mbus::load_network_limits(parameter_file, 10).map)
                          .bytes_used();
     ASSERT_GT(used, 5);
-    EXPECT_EQ(saved.text, "Configuration saved!\n\nNumber Byte Out set to " + std::to_string(used) +
-                              " (automatic calculation)");
+    const std::string saved_text = session.texts()[1230];  // "Configuration saved! ..."
+    EXPECT_EQ(saved.text, saved_text + "\n\nNumber Byte Out set to " + std::to_string(used) + " (automatic calculation)");
     EXPECT_EQ(mbus::load_network_limits(parameter_file, 10).byte_limit, used);
 
     parameters(false, "5");
     const std::vector<std::string> boxes = save_answering(window, "No");  // replace, then OK to the warning
     ASSERT_EQ(boxes.size(), 2u);
-    EXPECT_EQ(boxes[1], "Configuration saved!\n\nWarning!! Bytes Used for the configuration are major of the Bytes set "
+    EXPECT_EQ(boxes[1], saved_text + "\n\nWarning!! Bytes Used for the configuration are major of the Bytes set "
                         "in the Set Communication Section (5)\nBytes Used : " + std::to_string(used));
     EXPECT_EQ(mbus::load_network_limits(parameter_file, 10).byte_limit, 5);
 }
