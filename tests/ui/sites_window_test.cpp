@@ -184,6 +184,14 @@ TEST_F(SitesWindowTest, ATableThatCannotBeUsedIsSaidAndNothingIsPreviewed) {
                                 "NO_SUCH_KEY\nNo site will be changed.");
     EXPECT_EQ(tree()->topLevelItemCount(), 0);
     EXPECT_FALSE(child<QPushButton>(&window, "Btn_Run")->isEnabled());
+
+    // An unknown table is named with the tables there are.
+    test::answer_next_message(message);
+    preview("site;can-receive:1:ID\nNorth;1\n");
+    EXPECT_NE(message.text.find("this product code has no table \"can-receive\"; its tables are modbus-read "
+                                "(ModbusM_SetAccess.xml/Modbus_Read), modbus-write (ModbusM_SetAccess.xml/Modbus_Write)"),
+              std::string::npos)
+        << message.text;
 }
 
 }  // namespace
