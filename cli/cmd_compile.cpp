@@ -21,7 +21,7 @@ int run_compile(CliContext& ctx) {
     }
     for (const compiler::WrittenBankFile& file : *written)
         ctx.out << file.path.string() << " " << file.size << "\n";
-    return kExitOk;
+    return record_model(ctx, session) ? kExitOk : kExitRefused;
 }
 
 const CommandRegistration registration({"compile", "NAME",

@@ -17,8 +17,14 @@ namespace {
 int run_diff(CliContext& ctx) {
     if (ctx.args.size() != 2) return usage_error(ctx, "diff");
     app::Session session = start_session(ctx);
-    for (const std::string& name : ctx.args)
-        if (name != "--bin" && !open_configuration(ctx, session, name)) return kExitUsage;
+    // Configurations of two models are not compared: refused like any other
+    // command's (1), told apart from a missing one by the message.
+    for (const std::string& name : ctx.args) {
+        if (name == "--bin") continue;
+        const Opened opened = open_configuration_in_model(ctx, session, name);
+        if (opened == Opened::other_model) return kExitRefused;
+        if (opened != Opened::yes) return kExitUsage;
+    }
     const bool bin = ctx.args[1] == "--bin";
     const std::filesystem::path a = session.folders().projects / ctx.args[0];
     const auto differences = bin ? project::compare_with_bank_files(ctx.product_code, a)

@@ -55,7 +55,7 @@ int run_import_csv(CliContext& ctx) {
         return kExitRefused;
     }
     ctx.out << "Rows imported: " << *imported << "\n";
-    return kExitOk;
+    return record_model(ctx, session) ? kExitOk : kExitRefused;
 }
 
 const CommandRegistration registration(

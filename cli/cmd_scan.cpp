@@ -228,6 +228,7 @@ int run_scan(CliContext& ctx) {
             return kExitRefused;
         }
         ctx.err << "Written: " << network_file.string() << "\n";
+        if (!record_model(ctx, session)) return kExitRefused;
     }
     return kExitOk;
 }

@@ -53,7 +53,7 @@ int run_set(CliContext& ctx) {
         ctx.err << saved.message() << "\n";
         return kExitRefused;
     }
-    return kExitOk;
+    return record_model(ctx, session) ? kExitOk : kExitRefused;
 }
 
 const CommandRegistration registration(

@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "project/config_diff.h"
+#include "app/configuration_model.h"
 #include "app/configurations.h"
 #include "app/project_files.h"
 #include "common/atomic_file.h"
@@ -153,6 +154,9 @@ Status build_site(const fs::path& scratch, const std::map<std::string, std::stri
     if (ec) return fail("The scratch folder " + scratch.string() + " cannot be created: " + ec.message());
     for (const auto& [name, bytes] : base_files)
         if (Status written = write_scratch(scratch / name, bytes); !written) return written;
+    // Every site records the model it is made for.
+    if (Status written = write_scratch(scratch / app::kModelRecordName, app::model_record_text(product_code)); !written)
+        return written;
 
     std::vector<params::Assignment> assignments;
     std::map<std::string, std::vector<std::size_t>> cells_by_grid;
@@ -214,10 +218,12 @@ Status build_site(const fs::path& scratch, const std::map<std::string, std::stri
 
 // What writing scratch into the site changes: the files of scratch that
 // differ from the site's own, and the project files that the base does not
-// have (to remove).
+// have (to remove). The model record, which a site made before sites
+// recorded their model lacks, is written too but is no change of the site.
 struct SiteChanges {
     std::map<std::string, std::string> write;
     std::vector<std::string> remove;
+    std::optional<std::string> model_record;
     bool empty() const { return write.empty() && remove.empty(); }
 };
 
@@ -230,7 +236,9 @@ Result<SiteChanges> site_changes(const fs::path& scratch, const fs::path& site) 
     SiteChanges changes;
     for (auto& [name, bytes] : wanted) {
         const auto it = held.find(name);
-        if (it == held.end() || it->second != bytes) changes.write.emplace(name, std::move(bytes));
+        if (it != held.end() && it->second == bytes) continue;
+        if (name == app::kModelRecordName) changes.model_record = std::move(bytes);
+        else changes.write.emplace(name, std::move(bytes));
     }
     for (const app::ProjectFileInfo& info : app::all_project_files()) {
         const std::string name(info.name);
@@ -248,6 +256,9 @@ Status update_site(const fs::path& scratch, const fs::path& site, std::vector<st
         if (Status saved = write_file_atomically(site / name, bytes); !saved) return saved;
         written.push_back(name);
     }
+    if (changes->model_record)
+        if (Status saved = write_file_atomically(site / app::kModelRecordName, *changes->model_record); !saved)
+            return saved;
     for (const std::string& name : changes->remove) {
         std::error_code ec;
         fs::remove(site / name, ec);
@@ -266,11 +277,13 @@ std::optional<std::string> site_name_problem(const SiteRow& row, const std::stri
     return std::nullopt;
 }
 
-Result<std::map<std::string, std::string>> base_files(const fs::path& configurations, const std::string& base) {
+Result<std::map<std::string, std::string>> base_files(const fs::path& configurations, const std::string& base,
+                                                      int product_code) {
     std::error_code ec;
     const fs::path base_folder = configurations / base;
     if (!plain_name(base) || !fs::is_directory(base_folder, ec))
         return fail("Configuration \"" + base + "\" does not exist in " + configurations.string());
+    if (Status model = app::check_configuration_model(base_folder, product_code); !model) return model.failure();
     Status status;
     std::map<std::string, std::string> files = project_bytes(base_folder, status);
     if (!status) return status.failure();
@@ -350,7 +363,7 @@ Result<SitesTable> read_sites_csv(std::string_view text, int product_code) {
 
 Result<std::vector<SiteResult>> apply_sites(const fs::path& configurations, int product_code, const std::string& base,
                                             const SitesTable& sites, const app::UiTextTable& texts, SiteRunOptions options) {
-    const Result<std::map<std::string, std::string>> base_bytes = base_files(configurations, base);
+    const Result<std::map<std::string, std::string>> base_bytes = base_files(configurations, base, product_code);
     if (!base_bytes) return base_bytes.failure();
 
     ScratchFolder scratch;
@@ -367,6 +380,11 @@ Result<std::vector<SiteResult>> apply_sites(const fs::path& configurations, int 
         };
         if (std::optional<std::string> problem = site_name_problem(row, base, done)) {
             refuse(std::move(*problem));
+            continue;
+        }
+        // A site made for another model is never overwritten with this one's.
+        if (Status model = app::check_configuration_model(configurations / row.site, product_code); !model) {
+            refuse(model.message());
             continue;
         }
         if (Status built = build_site(scratch.path(), *base_bytes, product_code, sites, row, texts); !built) {
@@ -403,7 +421,7 @@ Result<std::vector<SiteResult>> apply_sites(const fs::path& configurations, int 
 Result<std::vector<SitePreview>> preview_sites(const fs::path& configurations, int product_code,
                                                const std::string& base, const SitesTable& sites,
                                                const app::UiTextTable& texts) {
-    const Result<std::map<std::string, std::string>> base_bytes = base_files(configurations, base);
+    const Result<std::map<std::string, std::string>> base_bytes = base_files(configurations, base, product_code);
     if (!base_bytes) return base_bytes.failure();
 
     ScratchFolder scratch;
@@ -420,6 +438,11 @@ Result<std::vector<SitePreview>> preview_sites(const fs::path& configurations, i
         };
         if (std::optional<std::string> problem = site_name_problem(row, base, done)) {
             refuse(std::move(*problem));
+            continue;
+        }
+        // A site made for another model is never overwritten with this one's.
+        if (Status model = app::check_configuration_model(configurations / row.site, product_code); !model) {
+            refuse(model.message());
             continue;
         }
         if (Status built = build_site(scratch.path(), *base_bytes, product_code, sites, row, texts); !built) {
