@@ -22,6 +22,7 @@
 
 #include "app/about_dialog.h"
 #include "app/compare_window.h"
+#include "app/converter_model_dialog.h"
 #include "app/qt_text.h"
 #include "app/main_window.h"
 #include "app/new_project_dialog.h"
@@ -384,6 +385,16 @@ void compare_bank_files(QWidget& widget) {
     widget.findChild<QPushButton*>("Btn_Compare")->click();
 }
 
+// Open Configuration over configurations of this model, of another one and of none.
+std::unique_ptr<QWidget> make_open_models(Session& session) {
+    session.create_configuration("Plant North");
+    Session other(session.product_code() == 10 ? 9 : 10, session.folders().program);
+    other.create_configuration("Meters Hall 2");
+    std::error_code ec;
+    std::filesystem::create_directories(session.folders().projects / "Made before", ec);
+    return std::make_unique<braidor::ui::TFOpenConf>(session);
+}
+
 template <typename Window>
 std::unique_ptr<QWidget> make_with_session(Session& session) {
     return std::make_unique<Window>(session);
@@ -394,6 +405,8 @@ const std::vector<RenderedWindow>& windows() {
         {"main", make_with_session<braidor::ui::TFBraidoreFirmWare>, {}},
         {"new", make_with_session<braidor::ui::TFNew_Project>, {}},
         {"open", make_with_session<braidor::ui::TFOpenConf>, {}},
+        {"open-models", make_open_models, {}},
+        {"model", [](Session& s) { return std::unique_ptr<QWidget>(new braidor::ui::TFConverterModel(s.product_code())); }, {}},
         {"about", [](Session& s) { return std::unique_ptr<QWidget>(new braidor::ui::TFAbout(s.variant(), nullptr, braidor::ui::qs(s.folders().program.string()))); }, {}},
         {"profinet_file_name",
          [](Session& s) {
