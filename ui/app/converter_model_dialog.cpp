@@ -56,14 +56,13 @@ TFConverterModel::TFConverterModel(int preselected, QWidget* parent) : QDialog(p
     shown_->setFilterCaseSensitivity(Qt::CaseInsensitive);
 
     L_Filter_ = add_label(this, "L_Filter", 16, 44);
-    L_Filter_->setText(QStringLiteral("&Filter (product code, software code, description or title):"));
-    L_Filter_->adjustSize();
     E_Filter_ = new QLineEdit(this);
     E_Filter_->setObjectName("E_Filter");
     E_Filter_->setGeometry(16, 62, kWidth - 32, 22);
     E_Filter_->setClearButtonEnabled(true);
     E_Filter_->installEventFilter(this);
     L_Filter_->setBuddy(E_Filter_);
+    L_Filter_->setText(QStringLiteral("Filter (product code, software code, description or title):"));
 
     TV_Models_ = new QTableView(this);
     TV_Models_->setObjectName("TV_Models");
@@ -95,6 +94,7 @@ TFConverterModel::TFConverterModel(int preselected, QWidget* parent) : QDialog(p
     setTabOrder(TV_Models_, Btn_OK_);
     setTabOrder(Btn_OK_, Btn_Cancel_);
     assign_mnemonics(this);
+    L_Filter_->adjustSize();
     select_code(preselected);
     E_Filter_->setFocus();
 }
