@@ -3,7 +3,9 @@
 // line. diff A --bin compares configuration A with the bank files of its bin
 // folder (a compile in memory, section by section): whether the converter's
 // last compiled files are up to date. Exit status 0 when they are equal, 1
-// when they differ, 2 when they cannot be compared.
+// when they differ or a configuration is another model's (refused like any
+// other command's, with its message on stderr and nothing printed), 2 when
+// they cannot be compared.
 
 #include <ostream>
 
