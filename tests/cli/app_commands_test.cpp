@@ -53,7 +53,8 @@ TEST(CliNew, CreatesTheConfigurationOrRefusesWithTheWindowsMessage) {
 
 TEST(CliUsage, WrongWordsExitWithTwo) {
     const std::vector<std::vector<std::string>> cases = {
-        {}, {"frobnicate"}, {"--product", "99", "info"}, {"--product"}, {"new"}, {"new", "a", "b"}};
+        {}, {"frobnicate"}, {"--product", "99", "info"}, {"--product"}, {"new"}, {"new", "a", "b"},
+        {"--product", "4294967305", "info"}};  // not 9 by wrapping round
     for (const auto& words : cases) EXPECT_EQ(run_cli(words).exit_code, 2) << words.size();
 }
 
