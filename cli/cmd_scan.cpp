@@ -228,6 +228,7 @@ int run_scan(CliContext& ctx) {
             return kExitRefused;
         }
         ctx.err << "Written: " << network_file.string() << "\n";
+        record_save(ctx, network_file.parent_path(), "scan --write");
     }
     return kExitOk;
 }

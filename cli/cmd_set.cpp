@@ -53,6 +53,7 @@ int run_set(CliContext& ctx) {
         ctx.err << saved.message() << "\n";
         return kExitRefused;
     }
+    record_save(ctx, session.configuration_path(), "set");
     return kExitOk;
 }
 

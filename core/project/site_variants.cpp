@@ -11,6 +11,7 @@
 #include "project/config_diff.h"
 #include "app/configurations.h"
 #include "app/project_files.h"
+#include "project/history.h"
 #include "common/atomic_file.h"
 #include "common/text.h"
 #include "compiler/compile.h"
@@ -346,6 +347,21 @@ Result<SitesTable> read_sites_csv(std::string_view text, int product_code) {
         sites.rows.push_back(std::move(row));
     }
     return sites;
+}
+
+std::vector<std::string> record_site_versions(const fs::path& configurations, int product_code,
+                                              const std::vector<SiteResult>& results, const std::string& source) {
+    std::vector<std::string> notices;
+    for (const SiteResult& result : results) {
+        const fs::path site = configurations / result.site;
+        std::vector<RecordOutcome> recorded;
+        if (result.outcome == SiteOutcome::created || result.outcome == SiteOutcome::updated)
+            recorded.push_back(record_version(product_code, site, source));
+        if (result.compiled) recorded.push_back(record_version(product_code, site, source + ", compile", VersionKind::compile));
+        for (const RecordOutcome& outcome : recorded)
+            if (!outcome.notice.empty()) notices.push_back(outcome.notice);
+    }
+    return notices;
 }
 
 Result<std::vector<SiteResult>> apply_sites(const fs::path& configurations, int product_code, const std::string& base,

@@ -14,11 +14,13 @@
 
 #include "app/about_dialog.h"
 #include "app/compare_window.h"
+#include "app/history_window.h"
 #include "app/main_layout.h"
 #include "app/messages.h"
 #include "app/new_project_dialog.h"
 #include "app/open_conf_dialog.h"
 #include "app/qt_text.h"
+#include "app/save_history.h"
 #include "app/sites_window.h"
 #include "params/snmp_buttons.h"
 #include "app/soft_options_window.h"
@@ -161,6 +163,7 @@ void TFBraidoreFirmWare::Update_Device() {
         show_error(this, compiled.failure().message);
         return;
     }
+    record_saved(this, session_, "Update Device compile", project::VersionKind::compile);
     // One update window for the whole run: its option boxes keep their states.
     auto* boot = findChild<TFBootTCP*>("TFBootTCP", Qt::FindDirectChildrenOnly);
     if (boot == nullptr) boot = new TFBootTCP(session_, this);
@@ -198,6 +201,13 @@ void TFBraidoreFirmWare::build_header() {
     menu->addAction(QStringLiteral("&Compare Configurations..."), this,
                     [this] { open_kept<CompareWindow>(this, session_); })
         ->setObjectName("Act_Compare");
+    menu->addAction(QStringLiteral("Configuration &History..."), this, [this] {
+        if (!session_.has_configuration()) {
+            show_error(this, "Open a configuration first: the history belongs to a configuration.");
+            return;
+        }
+        open_kept<HistoryWindow>(this, session_);
+    })->setObjectName("Act_History");
     tools->setMenu(menu);
 
     // Made after the tools button at their left, so that Tab follows the row.

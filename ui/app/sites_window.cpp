@@ -278,6 +278,9 @@ void SitesWindow::run() {
         return;
     }
     show_results(*results);
+    for (const std::string& notice :
+         project::record_site_versions(session_.folders().projects, session_.product_code(), *results, "Site Variants"))
+        show_warning(this, notice);
 }
 
 void SitesWindow::show_results(const std::vector<project::SiteResult>& results) {

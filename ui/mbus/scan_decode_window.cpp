@@ -22,6 +22,7 @@
 
 #include "app/messages.h"
 #include "app/qt_text.h"
+#include "app/save_history.h"
 #include "app/window_look.h"
 #include "common/xml_file.h"
 #include "mbus/network_file.h"
@@ -560,6 +561,7 @@ void TFScanDecode::Btn_SaveClick() {
         show_error(this, saved.message());
         return;
     }
+    record_saved(this, session_, "Scan & Decode");
     show_information(this, t[1230]);
 }
 

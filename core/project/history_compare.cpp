@@ -1,0 +1,130 @@
+#include "project/history_compare.h"
+
+#include <algorithm>
+#include <random>
+#include <system_error>
+
+#include "common/atomic_file.h"
+
+namespace braidor::project {
+namespace fs = std::filesystem;
+namespace {
+
+Failure fail(std::string message) { return Failure{-1, std::move(message)}; }
+
+// A version's files in a scratch folder, removed with the object.
+class VersionFolder {
+public:
+    VersionFolder() {
+        std::random_device random;
+        std::error_code ec;
+        path_ = fs::temp_directory_path(ec) / ("braidor-version-" + std::to_string(random()) + std::to_string(random()));
+    }
+    ~VersionFolder() {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    VersionFolder(const VersionFolder&) = delete;
+    VersionFolder& operator=(const VersionFolder&) = delete;
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+// The folder that holds side's files: the configuration itself, or a scratch
+// folder with the version's files.
+Result<fs::path> side_folder(const HistorySide& side, const HistoryRead* read, VersionFolder& scratch) {
+    if (!side.version) return side.project;
+    HistoryRead own;
+    if (!read) {
+        own = read_history(side.project);
+        read = &own;
+    }
+    const Version* version = find_version(*read, *side.version);
+    if (!version)
+        return fail("Version " + std::to_string(*side.version) + " does not exist in the history of " +
+                    side.project.filename().string());
+    if (Status written = write_version_files(side.project, *version, scratch.path()); !written)
+        return written.failure();
+    return scratch.path();
+}
+
+Result<std::vector<ConfigDifference>> compare_sides(int product_code, const HistorySide& a, const HistorySide& b,
+                                                    const HistoryRead* read) {
+    VersionFolder left_scratch, right_scratch;
+    const Result<fs::path> left = side_folder(a, read, left_scratch);
+    if (!left) return left.failure();
+    const Result<fs::path> right = side_folder(b, read, right_scratch);
+    if (!right) return right.failure();
+    return compare_configurations(product_code, *left, *right);
+}
+
+std::vector<VersionFile> configuration_files(const Version& version) {
+    std::vector<VersionFile> files;
+    for (const VersionFile& file : version.files)
+        if (!file.name.starts_with("bin/")) files.push_back(file);
+    return files;
+}
+
+std::string summary_of(int product_code, const fs::path& project, const HistoryRead& history, std::size_t index) {
+    const Version& version = history.versions[index];
+    const std::string compiled = version.kind == VersionKind::compile ? "compiled; " : "";
+    if (index == 0) {
+        const std::size_t count = version.files.size();
+        return compiled + "first version (" + std::to_string(count) + (count == 1 ? " file)" : " files)");
+    }
+    const Version& before = history.versions[index - 1];
+    if (configuration_files(before) == configuration_files(version)) return compiled + "no change";
+    const auto differences =
+        compare_sides(product_code, {project, before.number}, {project, version.number}, &history);
+    if (!differences) return compiled + "cannot compare: " + differences.failure().message;
+    if (differences->empty()) return compiled + "same values, files rewritten";
+    if (differences->size() == 1) return compiled + difference_line(differences->front());
+    std::string text = compiled + std::to_string(differences->size()) + " changes: ";
+    constexpr std::size_t kNamed = 3;
+    for (std::size_t i = 0; i < std::min(kNamed, differences->size()); ++i)
+        text += (i ? ", " : "") + (*differences)[i].place;
+    if (differences->size() > kNamed) text += ", ...";
+    return text;
+}
+
+fs::path summary_path(const fs::path& project, int number) {
+    return history_folder(project) / "summaries" / std::to_string(number);
+}
+
+}  // namespace
+
+Result<std::vector<ConfigDifference>> compare_history_sides(int product_code, const HistorySide& a,
+                                                            const HistorySide& b) {
+    return compare_sides(product_code, a, b, nullptr);
+}
+
+std::vector<VersionLine> version_lines(int product_code, const fs::path& project, const HistoryRead& history) {
+    std::vector<VersionLine> lines;
+    for (std::size_t i = history.versions.size(); i-- > 0;) {
+        const Version& version = history.versions[i];
+        // The summary depends on the version before, so a kept summary names
+        // that version's number: a damaged entry in between changes it.
+        const std::string before = i == 0 ? "0" : std::to_string(history.versions[i - 1].number);
+        const fs::path kept = summary_path(project, version.number);
+        std::string summary;
+        if (const Result<std::string> text = read_whole_file(kept); text && text->starts_with(before + "\n")) {
+            summary = text->substr(before.size() + 1);
+        } else {
+            summary = summary_of(product_code, project, history, i);
+            std::error_code ec;
+            fs::create_directories(kept.parent_path(), ec);
+            (void)write_file_atomically(kept, before + "\n" + summary);
+        }
+        lines.push_back({version, std::move(summary)});
+    }
+    return lines;
+}
+
+std::string version_line_text(const VersionLine& line) {
+    const Version& v = line.version;
+    return std::to_string(v.number) + "\t" + v.time + "\t" + v.user + "\t" + v.source + "\t" + line.summary;
+}
+
+}  // namespace braidor::project
