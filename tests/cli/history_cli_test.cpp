@@ -70,7 +70,9 @@ TEST_F(HistoryHome, HistoryListsEverySaveNewestFirst) {
         ASSERT_TRUE(std::regex_match(lines[i], parts, line)) << lines[i];
         EXPECT_EQ(parts[1], want[i][0]);
         EXPECT_EQ(parts[2], want[i][1]);
-        if (!want[i][2].empty()) EXPECT_EQ(parts[3], want[i][2]);
+        if (!want[i][2].empty()) {
+            EXPECT_EQ(parts[3], want[i][2]);
+        }
     }
     EXPECT_NE(lines[2].find("changes: modbus-read row 1"), std::string::npos) << lines[2];
 }
@@ -93,7 +95,9 @@ TEST_F(HistoryHome, DiffComparesVersionsWithTheOutputOfDiff) {
         SCOPED_TRACE(c.words[1] + " " + c.words[2]);
         const CliRun run = cli(c.words);
         EXPECT_EQ(run.exit_code, c.exit_code) << run.err;
-        if (!c.out.empty()) EXPECT_EQ(run.out, c.out);
+        if (!c.out.empty()) {
+            EXPECT_EQ(run.out, c.out);
+        }
     }
     // A version against another configuration reads as diff of two configurations.
     const CliRun now = cli({"diff", "Plant", "Other"});

@@ -37,9 +37,10 @@ std::string parameter_text(int ip4) {
 }
 
 std::string table_text(int slave) {
-    return "<ModbusM_SetAccess><Read><Row Enable=\"Y\" Slave_ID=\"" + std::to_string(slave) +
-           "\" Type=\"Holding Register\" Address=\"0\" NPoint=\"10\" Poll_Time=\"1000\" Max_Error=\"3\" "
-           "Position=\"0\"/></Read></ModbusM_SetAccess>";
+    return "<EtherNetIP_to_Modbus><Modbus_Read><row Enable=\"Y\" Slave_ID=\"" + std::to_string(slave) +
+           "\" Type=\"Holding Register\" Address=\"0\" NPoint=\"10\" PollTime=\"1000\" MaxError=\"3\" "
+           "Position=\"0\" Swap=\"N\" Swap_Word=\"N\" Mnemonic=\"pump\"/></Modbus_Read><Modbus_Write/>"
+           "</EtherNetIP_to_Modbus>";
 }
 
 int object_count(const fs::path& project) {
@@ -149,7 +150,9 @@ TEST_F(Project, SaveSequencesGiveTheExpectedVersions) {
             // Newest first.
             const VersionLine& line = lines[c.files.size() - 1 - v];
             EXPECT_EQ(line.version.number, version.number);
-            if (!c.summaries[v].empty()) EXPECT_EQ(line.summary, c.summaries[v]) << "version " << version.number;
+            if (!c.summaries[v].empty()) {
+                EXPECT_EQ(line.summary, c.summaries[v]) << "version " << version.number;
+            }
         }
         EXPECT_EQ(object_count(folder), c.objects);
         // A kept summary is the one listed again.
@@ -395,7 +398,7 @@ TEST(ContentStoreTest, FilesComeBackOnlyWhenWhole) {
     test::ScratchDir home;
     const ContentStore store(home.path());
     EXPECT_EQ(sha256_hex("abc"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
-    for (const std::string bytes : {std::string(), std::string("abc"), std::string(100000, 'x')}) {
+    for (const std::string& bytes : {std::string(), std::string("abc"), std::string(100000, 'x')}) {
         const std::string hash = sha256_hex(bytes);
         ASSERT_TRUE(store.put(hash, bytes).ok());
         EXPECT_EQ(*store.get(hash, bytes.size()), bytes);
