@@ -353,15 +353,12 @@ Result<RecordOutcome> restore_version(int product_code, const fs::path& project,
     const bool with_bank_files = std::any_of(target->files.begin(), target->files.end(), is_bank_file);
     const VersionKind kind = with_bank_files ? VersionKind::compile : VersionKind::save;
 
-    // What is there now and is not the newest version is kept first.
+    // Files now whose contents no version holds are kept first.
     const auto now = current_files(product_code, project, kind);
     if (!now) return now.failure();
-    std::vector<VersionFile> newest;
-    if (!history.versions.empty())
-        for (const VersionFile& file : history.versions.back().files)
-            if (with_bank_files || !is_bank_file(file)) newest.push_back(file);
+    const ContentStore store(objects_folder(project));
     RecordOutcome outcome;
-    if (*now != newest && !now->empty()) {
+    if (std::any_of(now->begin(), now->end(), [&](const VersionFile& file) { return !store.has(file.sha256); })) {
         outcome = record_version(product_code, project,
                                  std::string(source) + ", before restoring version " + std::to_string(number), kind);
         if (outcome.version == 0)

@@ -95,8 +95,8 @@ std::string current_time_text();
 // Restores version `number`: its files are written back byte for byte and
 // project files it lacks are removed (bank files only when the version holds
 // bank files); the result is recorded as a new version whose source names the
-// restored one. Files that differ from the newest version are first recorded
-// themselves, so nothing is lost. A version that does not exist or whose
+// restored one. When a file now holds contents that no version holds, the
+// files now are first recorded themselves, so nothing is lost. A version that does not exist or whose
 // files cannot be read is refused before anything is written.
 Result<RecordOutcome> restore_version(int product_code, const std::filesystem::path& project, int number,
                                       std::string_view source);

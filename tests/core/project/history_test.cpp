@@ -39,7 +39,7 @@ std::string parameter_text(int ip4) {
 std::string table_text(int slave) {
     return "<EtherNetIP_to_Modbus><Modbus_Read><row Enable=\"Y\" Slave_ID=\"" + std::to_string(slave) +
            "\" Type=\"Holding Register\" Address=\"0\" NPoint=\"10\" PollTime=\"1000\" MaxError=\"3\" "
-           "Position=\"0\" Swap=\"N\" Swap_Word=\"N\" Mnemonic=\"pump\"/></Modbus_Read><Modbus_Write/>"
+           "Position=\"0\" Bit=\"\" Swap=\"N\" Swap_Word=\"N\" Mnemonic=\"pump\"/></Modbus_Read><Modbus_Write/>"
            "</EtherNetIP_to_Modbus>";
 }
 
