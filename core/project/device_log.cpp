@@ -1,14 +1,13 @@
 #include "project/device_log.h"
 
 #include <algorithm>
-#include <charconv>
 #include <pugixml.hpp>
-#include <sstream>
 #include <system_error>
 
 #include "app/project_files.h"
 #include "common/atomic_file.h"
 #include "project/content_store.h"
+#include "project/history_records.h"
 #include "update/updater_launch.h"
 
 namespace braidor::project {
@@ -17,23 +16,7 @@ namespace {
 
 fs::path devices_folder(const fs::path& project) { return history_folder(project) / "devices"; }
 
-std::optional<int> entry_number(const fs::path& file) {
-    if (file.extension() != ".xml") return std::nullopt;
-    const std::string stem = file.stem().string();
-    int number = 0;
-    const auto [end, ec] = std::from_chars(stem.data(), stem.data() + stem.size(), number);
-    if (ec != std::errc{} || end != stem.data() + stem.size() || number <= 0) return std::nullopt;
-    return number;
-}
-
-std::vector<int> entry_numbers(const fs::path& project) {
-    std::vector<int> numbers;
-    std::error_code ec;
-    for (fs::directory_iterator it(devices_folder(project), ec), end; !ec && it != end; it.increment(ec))
-        if (const auto number = entry_number(it->path())) numbers.push_back(*number);
-    std::sort(numbers.begin(), numbers.end());
-    return numbers;
-}
+std::vector<int> entry_numbers(const fs::path& project) { return record_numbers_in(devices_folder(project)); }
 
 std::string entry_text(const DeviceSend& send) {
     pugi::xml_document document;
@@ -45,15 +28,8 @@ std::string entry_text(const DeviceSend& send) {
     root.append_attribute("product_code") = send.product_code;
     root.append_attribute("version") = send.version;
     root.append_attribute("status") = send.status.c_str();
-    for (const VersionFile& file : send.files) {
-        pugi::xml_node node = root.append_child("File");
-        node.append_attribute("name") = file.name.c_str();
-        node.append_attribute("size") = std::to_string(file.size).c_str();
-        node.append_attribute("sha256") = file.sha256.c_str();
-    }
-    std::ostringstream out;
-    document.save(out, "  ", pugi::format_default, pugi::encoding_utf8);
-    return out.str();
+    append_file_entries(root, send.files);
+    return record_document_text(document);
 }
 
 // The newest version that holds each sent file with the same contents.
@@ -130,7 +106,8 @@ DeviceLog read_device_log(const fs::path& project) {
         pugi::xml_document document;
         const pugi::xml_parse_result parsed = document.load_file(file.c_str());
         const pugi::xml_node root = document.child("Sent");
-        if (!parsed || !root || root.attribute("number").as_int() != number) {
+        Result<std::vector<VersionFile>> files = read_file_entries(root);
+        if (!parsed || !root || root.attribute("number").as_int() != number || !files) {
             log.problems.push_back("Entry " + std::to_string(number) + " of the device log cannot be read" +
                                    (parsed ? std::string() : std::string(": ") + parsed.description()));
             continue;
@@ -143,9 +120,7 @@ DeviceLog read_device_log(const fs::path& project) {
         send.product_code = root.attribute("product_code").as_int();
         send.version = root.attribute("version").as_int();
         send.status = root.attribute("status").value();
-        for (pugi::xml_node node : root.children("File"))
-            send.files.push_back({node.attribute("name").value(), node.attribute("sha256").value(),
-                                  node.attribute("size").as_ullong()});
+        send.files = std::move(*files);
         log.sends.push_back(std::move(send));
     }
     return log;

@@ -1,13 +1,11 @@
 #include "project/history.h"
 
 #include <algorithm>
-#include <charconv>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <ctime>
 #include <pugixml.hpp>
-#include <sstream>
 #include <system_error>
 
 #ifndef _WIN32
@@ -18,6 +16,7 @@
 #include "app/project_files.h"
 #include "common/atomic_file.h"
 #include "project/content_store.h"
+#include "project/history_records.h"
 
 namespace braidor::project {
 namespace fs = std::filesystem;
@@ -32,31 +31,7 @@ fs::path versions_folder(const fs::path& project) { return history_folder(projec
 
 bool is_temporary(const std::string& name) { return name.find(".braidor-tmp-") != std::string::npos; }
 
-bool plain_name(std::string_view name) {
-    return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\:") == std::string_view::npos;
-}
-
-// A stored name may only point at a file of the configuration or of its bin
-// folder: a record is never allowed to write elsewhere.
-bool safe_file_name(std::string_view name) {
-    if (name.starts_with(kBinPrefix)) name.remove_prefix(kBinPrefix.size());
-    return plain_name(name);
-}
-
 bool is_bank_file(const VersionFile& file) { return file.name.starts_with(kBinPrefix); }
-
-std::optional<int> number_of(std::string_view text) {
-    int number = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), number);
-    if (ec != std::errc{} || end != text.data() + text.size() || number <= 0 || text.front() == '0') return std::nullopt;
-    return number;
-}
-
-// The number of a version record's file name ("12.xml").
-std::optional<int> record_number(const fs::path& file) {
-    if (file.extension() != ".xml") return std::nullopt;
-    return number_of(file.stem().string());
-}
 
 struct FileWithBytes {
     VersionFile file;
@@ -82,7 +57,7 @@ Result<std::vector<FileWithBytes>> gather_files(int product_code, const fs::path
         for (fs::directory_iterator it(app::bin_folder(project), ec), end; !ec && it != end; it.increment(ec)) {
             const std::string name = it->path().filename().string();
             std::error_code type_ec;
-            if (!it->is_regular_file(type_ec) || is_temporary(name) || !plain_name(name)) continue;
+            if (!it->is_regular_file(type_ec) || is_temporary(name) || !is_plain_file_name(name)) continue;
             if (Status added = add(it->path(), std::string(kBinPrefix) + name); !added) return added.failure();
         }
     }
@@ -98,15 +73,8 @@ std::string record_text(const Version& version) {
     root.append_attribute("user") = version.user.c_str();
     root.append_attribute("source") = version.source.c_str();
     root.append_attribute("kind") = version.kind == VersionKind::compile ? "compile" : "save";
-    for (const VersionFile& file : version.files) {
-        pugi::xml_node node = root.append_child("File");
-        node.append_attribute("name") = file.name.c_str();
-        node.append_attribute("size") = std::to_string(file.size).c_str();
-        node.append_attribute("sha256") = file.sha256.c_str();
-    }
-    std::ostringstream out;
-    document.save(out, "  ", pugi::format_default, pugi::encoding_utf8);
-    return out.str();
+    append_file_entries(root, version.files);
+    return record_document_text(document);
 }
 
 Result<Version> parse_record(const fs::path& file, int number) {
@@ -123,26 +91,13 @@ Result<Version> parse_record(const fs::path& file, int number) {
     const std::string_view kind = root.attribute("kind").value();
     if (kind != "save" && kind != "compile") return fail("unknown kind \"" + std::string(kind) + "\"");
     version.kind = kind == "compile" ? VersionKind::compile : VersionKind::save;
-    for (pugi::xml_node node : root.children("File")) {
-        VersionFile entry{node.attribute("name").value(), node.attribute("sha256").value(), 0};
-        const std::string_view size = node.attribute("size").value();
-        const auto [end, ec] = std::from_chars(size.data(), size.data() + size.size(), entry.size);
-        if (!safe_file_name(entry.name) || !is_sha256_hex(entry.sha256) || ec != std::errc{} ||
-            end != size.data() + size.size())
-            return fail("a file entry is not valid (\"" + entry.name + "\")");
-        version.files.push_back(std::move(entry));
-    }
+    Result<std::vector<VersionFile>> files = read_file_entries(root);
+    if (!files) return files.failure();
+    version.files = std::move(*files);
     return version;
 }
 
-std::vector<int> record_numbers(const fs::path& project) {
-    std::vector<int> numbers;
-    std::error_code ec;
-    for (fs::directory_iterator it(versions_folder(project), ec), end; !ec && it != end; it.increment(ec))
-        if (const auto number = record_number(it->path())) numbers.push_back(*number);
-    std::sort(numbers.begin(), numbers.end());
-    return numbers;
-}
+std::vector<int> record_numbers(const fs::path& project) { return record_numbers_in(versions_folder(project)); }
 
 fs::path record_path(const fs::path& project, int number) {
     return versions_folder(project) / (std::to_string(number) + ".xml");

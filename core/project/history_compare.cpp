@@ -1,10 +1,10 @@
 #include "project/history_compare.h"
 
 #include <algorithm>
-#include <random>
 #include <system_error>
 
 #include "common/atomic_file.h"
+#include "project/scratch_folder.h"
 
 namespace braidor::project {
 namespace fs = std::filesystem;
@@ -12,29 +12,9 @@ namespace {
 
 Failure fail(std::string message) { return Failure{-1, std::move(message)}; }
 
-// A version's files in a scratch folder, removed with the object.
-class VersionFolder {
-public:
-    VersionFolder() {
-        std::random_device random;
-        std::error_code ec;
-        path_ = fs::temp_directory_path(ec) / ("braidor-version-" + std::to_string(random()) + std::to_string(random()));
-    }
-    ~VersionFolder() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    VersionFolder(const VersionFolder&) = delete;
-    VersionFolder& operator=(const VersionFolder&) = delete;
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
-
 // The folder that holds side's files: the configuration itself, or a scratch
 // folder with the version's files.
-Result<fs::path> side_folder(const HistorySide& side, const HistoryRead* read, VersionFolder& scratch) {
+Result<fs::path> side_folder(const HistorySide& side, const HistoryRead* read, ScratchFolder& scratch) {
     if (!side.version) return side.project;
     HistoryRead own;
     if (!read) {
@@ -52,7 +32,7 @@ Result<fs::path> side_folder(const HistorySide& side, const HistoryRead* read, V
 
 Result<std::vector<ConfigDifference>> compare_sides(int product_code, const HistorySide& a, const HistorySide& b,
                                                     const HistoryRead* read) {
-    VersionFolder left_scratch, right_scratch;
+    ScratchFolder left_scratch("braidor-version-"), right_scratch("braidor-version-");
     const Result<fs::path> left = side_folder(a, read, left_scratch);
     if (!left) return left.failure();
     const Result<fs::path> right = side_folder(b, read, right_scratch);

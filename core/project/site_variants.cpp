@@ -4,7 +4,6 @@
 #include <fstream>
 #include <map>
 #include <optional>
-#include <random>
 #include <set>
 #include <system_error>
 
@@ -12,6 +11,7 @@
 #include "app/configurations.h"
 #include "app/project_files.h"
 #include "project/history.h"
+#include "project/scratch_folder.h"
 #include "common/atomic_file.h"
 #include "common/text.h"
 #include "compiler/compile.h"
@@ -96,26 +96,6 @@ Result<SiteColumn> parse_address(int product_code, const std::string& address) {
 bool plain_name(const std::string& name) {
     return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\:") == std::string::npos;
 }
-
-// A scratch folder outside the configurations folder, removed when done.
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        std::random_device random;
-        std::error_code ec;
-        path_ = fs::temp_directory_path(ec) / ("braidor-site-" + std::to_string(random()) + std::to_string(random()));
-    }
-    ~ScratchFolder() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
 
 // Scratch files need no protection against a crash: a plain write, which
 // spares the flush to disk of every file of every site.
@@ -369,7 +349,7 @@ Result<std::vector<SiteResult>> apply_sites(const fs::path& configurations, int 
     const Result<std::map<std::string, std::string>> base_bytes = base_files(configurations, base);
     if (!base_bytes) return base_bytes.failure();
 
-    ScratchFolder scratch;
+    ScratchFolder scratch("braidor-site-");
     std::vector<SiteResult> results;
     std::set<std::string> done;
     for (const SiteRow& row : sites.rows) {
@@ -422,7 +402,7 @@ Result<std::vector<SitePreview>> preview_sites(const fs::path& configurations, i
     const Result<std::map<std::string, std::string>> base_bytes = base_files(configurations, base);
     if (!base_bytes) return base_bytes.failure();
 
-    ScratchFolder scratch;
+    ScratchFolder scratch("braidor-site-");
     std::vector<SitePreview> previews;
     std::set<std::string> done;
     for (const SiteRow& row : sites.rows) {
