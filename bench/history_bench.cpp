@@ -83,6 +83,7 @@ void BM_RecordVersionAfterAKeyChanged(benchmark::State& state) {
         benchmark::DoNotOptimize(project::record_version(kProduct, folder, "bench"));
     }
     state.counters["project_bytes"] = static_cast<double>(largest.project_bytes);
+    state.counters["bank_bytes"] = static_cast<double>(folder_bytes(folder / "bin"));
 }
 BENCHMARK(BM_RecordVersionAfterAKeyChanged)->Unit(benchmark::kMillisecond);
 

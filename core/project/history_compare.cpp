@@ -30,6 +30,27 @@ Result<fs::path> side_folder(const HistorySide& side, const HistoryRead* read, S
     return scratch.path();
 }
 
+// A message about a scratch folder names the version it holds instead.
+Failure naming_versions(Failure failure, const std::vector<std::pair<fs::path, const HistorySide*>>& folders) {
+    for (const auto& [folder, side] : folders) {
+        if (!side->version) continue;
+        const std::string scratch = folder.string();
+        const std::string name = "version " + std::to_string(*side->version) + " of " + side->project.filename().string();
+        for (std::size_t at; (at = failure.message.find(scratch)) != std::string::npos;) {
+            // "<scratch>/ParGen.xml" reads "ParGen.xml of version 3 of Plant".
+            std::size_t end = at + scratch.size();
+            std::string file;
+            if (end < failure.message.size() && failure.message[end] == '/') {
+                const std::size_t stop = failure.message.find_first_of(" :,()", end + 1);
+                file = failure.message.substr(end + 1, stop - end - 1) + " of ";
+                end = stop == std::string::npos ? failure.message.size() : stop;
+            }
+            failure.message.replace(at, end - at, file + name);
+        }
+    }
+    return failure;
+}
+
 Result<std::vector<ConfigDifference>> compare_sides(int product_code, const HistorySide& a, const HistorySide& b,
                                                     const HistoryRead* read) {
     ScratchFolder left_scratch("braidor-version-"), right_scratch("braidor-version-");
@@ -37,7 +58,9 @@ Result<std::vector<ConfigDifference>> compare_sides(int product_code, const Hist
     if (!left) return left.failure();
     const Result<fs::path> right = side_folder(b, read, right_scratch);
     if (!right) return right.failure();
-    return compare_configurations(product_code, *left, *right);
+    auto compared = compare_configurations(product_code, *left, *right);
+    if (!compared) return naming_versions(compared.failure(), {{left_scratch.path(), &a}, {right_scratch.path(), &b}});
+    return compared;
 }
 
 std::vector<VersionFile> configuration_files(const Version& version) {

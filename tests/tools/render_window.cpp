@@ -42,6 +42,7 @@
 #include "tables/table_registry.h"
 #include "tables/table_window.h"
 #include "params/comm_window.h"
+#include "params/parameter_file.h"
 #include "params/variant_parameters.h"
 #include "mbus/meter_bus_window.h"
 #include "mbus/network_file.h"
@@ -394,6 +395,9 @@ std::unique_ptr<QWidget> make_history(Session& session) {
         const std::filesystem::path base = session.configuration_path();
         const int code = session.product_code();
         if (braidor::project::read_history(base).versions.empty()) {
+            const auto* variant = braidor::params::variant_parameters(code);
+            (void)braidor::params::save_parameters(
+                braidor::params::load_parameters(*variant, base / "ParGen.xml").values, base / "ParGen.xml");
             const std::string par = braidor::test::read_file(base / "ParGen.xml");
             braidor::project::record_version(code, base, "Set Communication");
             for (const char* ip : {"21", "22"}) {
@@ -413,6 +417,8 @@ std::unique_ptr<QWidget> make_history(Session& session) {
     }
     return std::make_unique<braidor::ui::HistoryWindow>(session);
 }
+
+void show_device_log(QWidget& widget) { widget.findChild<QTabWidget*>("Tabs")->setCurrentIndex(1); }
 
 template <typename Window>
 std::unique_ptr<QWidget> make_with_session(Session& session) {
@@ -489,6 +495,7 @@ const std::vector<RenderedWindow>& windows() {
         {"sites", make_sites, preview_sites},
         {"compare", make_compare, {}},
         {"history", make_history, {}},
+        {"history_devices", make_history, show_device_log},
         {"compare-bank", make_compare, compare_bank_files},
     };
     return kWindows;

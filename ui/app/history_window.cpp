@@ -83,6 +83,9 @@ HistoryWindow::HistoryWindow(app::Session& session, QWidget* parent) : QDialog(p
     TV_Converters_ = add_list(devices, "TV_Converters", {"Address", "Version", "Time", "Updater"},
                               QRect(4, 222, page_width - 8, 118));
     on_converters->setBuddy(TV_Converters_);
+    for (auto [list, widths] : {std::pair{TV_Devices_, std::vector<int>{50, 130, 80, 110, 60, 60}},
+                                std::pair{TV_Converters_, std::vector<int>{120, 60, 130}}})
+        for (std::size_t c = 0; c < widths.size(); ++c) list->setColumnWidth(static_cast<int>(c), widths[c]);
     Tabs_->addTab(devices, QStringLiteral("Device Log"));
 
     L_Status_ = add_label(this, "L_Status", 16, kHeight - 62);

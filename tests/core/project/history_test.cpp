@@ -362,6 +362,12 @@ TEST_F(Project, VersionsCompareWithEachOtherAndWithTheFilesNow) {
     const auto same = compare_configurations(kProduct, folder, other.path());
     ASSERT_TRUE(same.ok());
     EXPECT_TRUE(same->empty());
+    // A version that cannot be read is named, not the scratch folder it was read from.
+    save("ParGen.xml", "<Par_Gen");
+    const auto unreadable = compare_history_sides(kProduct, {folder, 1}, {folder, 3});
+    ASSERT_FALSE(unreadable.ok());
+    EXPECT_TRUE(unreadable.failure().message.starts_with("The parameter file of version 3 of Plant cannot be read ("))
+        << unreadable.failure().message;
 }
 
 TEST_F(Project, TheDeviceLogNamesTheVersionSentToEachConverter) {
