@@ -2,10 +2,12 @@
 // code 4) with both access tables full to their row limit and its compiled
 // bank files. Recording a version after a save that changed one key; and a
 // history of 1000 saves (alternately one key and one table row changed, a
-// compile every 50 saves), with the size it takes on disk.
+// compile every 50 saves), with the size it takes on disk and the time its
+// listing takes.
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 
@@ -14,6 +16,7 @@
 #include "common/atomic_file.h"
 #include "compiler/compile.h"
 #include "project/history.h"
+#include "project/history_compare.h"
 #include "tables/table_file.h"
 #include "tables/table_registry.h"
 
@@ -101,6 +104,14 @@ void BM_ThousandSaves(benchmark::State& state) {
         }
         state.counters["project_bytes"] = static_cast<double>(largest.project_bytes);
         state.counters["history_bytes"] = static_cast<double>(folder_bytes(project::history_folder(folder)));
+        // Listing the history: the first time computes every summary, later
+        // listings read the kept ones.
+        for (const char* counter : {"first_listing_ms", "kept_listing_ms"}) {
+            const auto start = std::chrono::steady_clock::now();
+            benchmark::DoNotOptimize(project::version_lines(kProduct, folder, project::read_history(folder)));
+            state.counters[counter] =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        }
     }
 }
 BENCHMARK(BM_ThousandSaves)->Unit(benchmark::kMillisecond)->Iterations(1);

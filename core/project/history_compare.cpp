@@ -79,8 +79,19 @@ std::string summary_of(int product_code, const fs::path& project, const HistoryR
     }
     const Version& before = history.versions[index - 1];
     if (configuration_files(before) == configuration_files(version)) return compiled + "no change";
+    // Only the files that changed are read (absent on both sides, the others
+    // compare equal), and the parameter file, which the tables take limits from.
+    HistoryRead changed{{before, version}, {}};
+    for (Version& side : changed.versions) {
+        const Version& other = &side == &changed.versions[0] ? version : before;
+        std::erase_if(side.files, [&](const VersionFile& file) {
+            return file.name.starts_with("bin/") ||
+                   (file.name != "ParGen.xml" &&
+                    std::find(other.files.begin(), other.files.end(), file) != other.files.end());
+        });
+    }
     const auto differences =
-        compare_sides(product_code, {project, before.number}, {project, version.number}, &history);
+        compare_sides(product_code, {project, before.number}, {project, version.number}, &changed);
     if (!differences) return compiled + "cannot compare: " + differences.failure().message;
     if (differences->empty()) return compiled + "same values, files rewritten";
     if (differences->size() == 1) return compiled + difference_line(differences->front());
