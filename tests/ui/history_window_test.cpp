@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QTreeView>
 #include <QTreeWidget>
+#include <functional>
+#include <memory>
 
 #include "app/compare_window.h"
 #include "app/history_window.h"
@@ -16,6 +18,7 @@
 #include "params/comm_window.h"
 #include "project/device_log.h"
 #include "project/history.h"
+#include "tables/table_window.h"
 #include "ui/sites_fixture.h"
 
 namespace braidor::ui {
@@ -114,14 +117,28 @@ TEST_F(HistoryWindowTest, TheDeviceLogShowsWhatIsOnEachConverter) {
 }
 
 TEST_F(HistoryWindowTest, OkOfAWindowRecordsAVersionAndTheMainWindowOpensTheHistory) {
-    {
-        TFParGen parameters(session);
-        parameters.show();
-        child<QPushButton>(&parameters, "Btn_OK")->click();
+    struct SavingWindow {
+        const char* source;
+        std::function<std::unique_ptr<QWidget>(app::Session&)> make;
+    };
+    const std::vector<SavingWindow> windows = {
+        {"Set Communication", [](app::Session& s) { return std::unique_ptr<QWidget>(new TFParGen(s)); }},
+        {"table modbus-master",
+         [](app::Session& s) {
+             const tables::TableEntry* table = tables::table_for_step(s.product_code(), app::Step::ModMSetAccess);
+             return std::unique_ptr<QWidget>(new TableWindow(s, *table, program_row_clipboard()));
+         }},
+    };
+    std::size_t recorded = 2;
+    for (const SavingWindow& saving : windows) {
+        SCOPED_TRACE(saving.source);
+        const std::unique_ptr<QWidget> opened = saving.make(session);
+        opened->show();
+        child<QPushButton>(opened.get(), "Btn_OK")->click();
+        const project::HistoryRead history = project::read_history(base);
+        ASSERT_EQ(history.versions.size(), ++recorded);
+        EXPECT_EQ(history.versions.back().source, saving.source);
     }
-    const project::HistoryRead history = project::read_history(base);
-    ASSERT_EQ(history.versions.size(), 3u);
-    EXPECT_EQ(history.versions.back().source, "Set Communication");
 
     TFBraidoreFirmWare main(session);
     main.show();
@@ -133,7 +150,7 @@ TEST_F(HistoryWindowTest, OkOfAWindowRecordsAVersionAndTheMainWindowOpensTheHist
         modal->close();
     });
     action->trigger();
-    EXPECT_EQ(listed, 3);
+    EXPECT_EQ(listed, 4);
 }
 
 }  // namespace
