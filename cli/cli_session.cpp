@@ -64,4 +64,10 @@ std::optional<ConfigurationParameters> open_parameters(CliContext& ctx, app::Ses
     return ConfigurationParameters{variant, std::move(file), std::move(loaded)};
 }
 
+void record_save(CliContext& ctx, const std::filesystem::path& project, const std::string& command,
+                 project::VersionKind kind) {
+    const project::RecordOutcome recorded = project::record_version(ctx.product_code, project, "braidor-cli " + command, kind);
+    if (!recorded.notice.empty()) ctx.err << recorded.notice << "\n";
+}
+
 }  // namespace braidor::cli

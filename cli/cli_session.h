@@ -6,6 +6,7 @@
 
 #include "app/session.h"
 #include "params/parameter_file.h"
+#include "project/history.h"
 #include "command.h"
 
 namespace braidor::cli {
@@ -40,5 +41,10 @@ struct ConfigurationParameters {
 };
 std::optional<ConfigurationParameters> open_parameters(CliContext& ctx, app::Session& session,
                                                         const std::string& name);
+
+// Records a version of configuration project after a save succeeded; a notice
+// about the history (damaged and started anew, not recorded) goes to stderr.
+void record_save(CliContext& ctx, const std::filesystem::path& project, const std::string& command,
+                 project::VersionKind kind = project::VersionKind::save);
 
 }  // namespace braidor::cli

@@ -62,6 +62,7 @@ int run_import_csv(CliContext& ctx) {
         ctx.err << saved.message() << "\n";
         return kExitRefused;
     }
+    record_save(ctx, session.configuration_path(), "import-csv");
     ctx.out << "Rows imported: " << *imported << "\n";
     return record_model(ctx, session) ? kExitOk : kExitRefused;
 }

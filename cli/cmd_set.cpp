@@ -53,7 +53,9 @@ int run_set(CliContext& ctx) {
         ctx.err << saved.message() << "\n";
         return kExitRefused;
     }
-    return record_model(ctx, session) ? kExitOk : kExitRefused;
+    if (!record_model(ctx, session)) return kExitRefused;
+    record_save(ctx, session.configuration_path(), "set");
+    return kExitOk;
 }
 
 const CommandRegistration registration(

@@ -83,6 +83,9 @@ int run_sites(CliContext& ctx) {
         all_done = all_done && !failed;
         (failed ? ctx.err : ctx.out) << project::site_report_line(result) << "\n";
     }
+    for (const std::string& notice :
+         project::record_site_versions(session.folders().projects, ctx.product_code, *results, "braidor-cli sites"))
+        ctx.err << notice << "\n";
     return all_done ? kExitOk : kExitRefused;
 }
 

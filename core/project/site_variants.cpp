@@ -4,7 +4,6 @@
 #include <fstream>
 #include <map>
 #include <optional>
-#include <random>
 #include <set>
 #include <system_error>
 
@@ -12,6 +11,8 @@
 #include "app/configuration_model.h"
 #include "app/configurations.h"
 #include "app/project_files.h"
+#include "project/history.h"
+#include "project/scratch_folder.h"
 #include "common/atomic_file.h"
 #include "common/text.h"
 #include "compiler/compile.h"
@@ -98,26 +99,6 @@ Result<SiteColumn> parse_address(int product_code, const std::string& address) {
 bool plain_name(const std::string& name) {
     return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\:") == std::string::npos;
 }
-
-// A scratch folder outside the configurations folder, removed when done.
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        std::random_device random;
-        std::error_code ec;
-        path_ = fs::temp_directory_path(ec) / ("braidor-site-" + std::to_string(random()) + std::to_string(random()));
-    }
-    ~ScratchFolder() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
 
 // Scratch files need no protection against a crash: a plain write, which
 // spares the flush to disk of every file of every site.
@@ -389,12 +370,27 @@ Result<SitesTable> read_sites_csv(std::string_view text, int product_code) {
     return sites;
 }
 
+std::vector<std::string> record_site_versions(const fs::path& configurations, int product_code,
+                                              const std::vector<SiteResult>& results, const std::string& source) {
+    std::vector<std::string> notices;
+    for (const SiteResult& result : results) {
+        const fs::path site = configurations / result.site;
+        std::vector<RecordOutcome> recorded;
+        if (result.outcome == SiteOutcome::created || result.outcome == SiteOutcome::updated)
+            recorded.push_back(record_version(product_code, site, source));
+        if (result.compiled) recorded.push_back(record_version(product_code, site, source + ", compile", VersionKind::compile));
+        for (const RecordOutcome& outcome : recorded)
+            if (!outcome.notice.empty()) notices.push_back(outcome.notice);
+    }
+    return notices;
+}
+
 Result<std::vector<SiteResult>> apply_sites(const fs::path& configurations, int product_code, const std::string& base,
                                             const SitesTable& sites, const app::UiTextTable& texts, SiteRunOptions options) {
     const Result<std::map<std::string, std::string>> base_bytes = base_files(configurations, base, product_code);
     if (!base_bytes) return base_bytes.failure();
 
-    ScratchFolder scratch;
+    ScratchFolder scratch("braidor-site-");
     std::vector<SiteResult> results;
     std::set<std::string> done;
     for (std::size_t r = 0; go_on(options.progress, sites, r); ++r) {
@@ -453,7 +449,7 @@ Result<std::vector<SitePreview>> preview_sites(const fs::path& configurations, i
     const Result<std::map<std::string, std::string>> base_bytes = base_files(configurations, base, product_code);
     if (!base_bytes) return base_bytes.failure();
 
-    ScratchFolder scratch;
+    ScratchFolder scratch("braidor-site-");
     std::vector<SitePreview> previews;
     std::set<std::string> done;
     for (std::size_t r = 0; go_on(progress, sites, r); ++r) {

@@ -16,11 +16,13 @@
 #include "app/compare_window.h"
 #include "app/configuration_model.h"
 #include "app/converter_model_dialog.h"
+#include "app/history_window.h"
 #include "app/main_layout.h"
 #include "app/messages.h"
 #include "app/new_project_dialog.h"
 #include "app/open_conf_dialog.h"
 #include "app/qt_text.h"
+#include "app/save_history.h"
 #include "app/sites_window.h"
 #include "params/snmp_buttons.h"
 #include "app/soft_options_window.h"
@@ -163,6 +165,7 @@ void TFBraidoreFirmWare::Update_Device() {
         show_error(this, compiled.failure().message);
         return;
     }
+    record_saved(this, session_, "Update Device compile", project::VersionKind::compile);
     // One update window for the whole run: its option boxes keep their states.
     auto* boot = findChild<TFBootTCP*>("TFBootTCP", Qt::FindDirectChildrenOnly);
     if (boot == nullptr) boot = new TFBootTCP(session_, this);
@@ -203,6 +206,13 @@ void TFBraidoreFirmWare::build_header() {
     Act_Converter_Model_ = menu->addAction(QStringLiteral("Converter &Model..."), this, [this] { Choose_Model(); });
     Act_Converter_Model_->setObjectName("Act_Converter_Model");
     Act_Converter_Model_->setVisible(false);
+    menu->addAction(QStringLiteral("Configuration &History..."), this, [this] {
+        if (!session_.has_configuration()) {
+            show_error(this, "Open a configuration first: the history belongs to a configuration.");
+            return;
+        }
+        open_kept<HistoryWindow>(this, session_);
+    })->setObjectName("Act_History");
     tools->setMenu(menu);
 
     // Made after the tools button at their left, so that Tab follows the row.
