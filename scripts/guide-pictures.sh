@@ -28,6 +28,7 @@ mkdir -p -m 700 "$XDG_RUNTIME_DIR"
 # configuration Base and then changes it; the other windows make their own
 # sample files.
 pictures=(
+  "model 9 model"
   "main 9 main open"
   "comm 9 comm open"
   "profinet_file_name 9 profinet_file_name open"
@@ -40,6 +41,8 @@ pictures=(
   "scan-result 10 scan-result"
   "sites 4 sites"
   "compare-bank 4 compare-bank changed"
+  "history 4 history"
+  "history_devices 4 history_devices"
 )
 for picture in "${pictures[@]}"; do
   read -r name code window prepare <<< "$picture"
