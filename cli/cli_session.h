@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "app/configuration_lock.h"
 #include "app/session.h"
 #include "params/parameter_file.h"
 #include "command.h"
@@ -16,6 +17,11 @@ app::Session start_session(const CliContext& ctx);
 // returns false when there is no such configuration.
 bool open_configuration(CliContext& ctx, app::Session& session, const std::string& name);
 
+// Takes the lock of the active configuration for a command that writes it,
+// waiting a few seconds for another writer; prints who holds it and returns
+// nothing when it stays taken.
+std::optional<app::ConfigurationLock> lock_configuration(CliContext& ctx, const app::Session& session);
+
 // Makes `name` active and reads its parameter file as the Set Communication
 // window does (defaults when there is none). Prints a message and returns
 // nothing when the product code has no parameters, there is no such
@@ -26,7 +32,10 @@ struct ConfigurationParameters {
     std::filesystem::path file;
     params::LoadedParameters loaded;
 };
+// With `lock`, the configuration's lock is taken into it before the file is
+// read (a command that writes the file back).
 std::optional<ConfigurationParameters> open_parameters(CliContext& ctx, app::Session& session,
-                                                        const std::string& name);
+                                                        const std::string& name,
+                                                        std::optional<app::ConfigurationLock>* lock = nullptr);
 
 }  // namespace braidor::cli

@@ -92,6 +92,13 @@ public:
             if (got && state_.take_reply(got->from, got->from_port, got->bytes) != update::ReplyEffect::Ignored)
                 return true;
         }
+        if (state_.not_replies() > 0) {
+            std::ostringstream command_code;
+            command_code << std::uppercase << std::hex << static_cast<int>(command);
+            ctx_.err << "From " << args_.ip << ":" << args_.port << ": an answer that is not a reply to "
+                     << command_code.str() << " was ignored, and no reply came within " << args_.wait_ms << " ms\n";
+            return false;
+        }
         ctx_.err << "No reply from " << args_.ip << ":" << args_.port << " within " << args_.wait_ms << " ms\n";
         return false;
     }

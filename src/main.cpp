@@ -20,6 +20,8 @@ int main(int argc, char** argv) {
     const braidor::app::ProgramFolderChoice folder = braidor::app::choose_program_folder(
         braidor::ui::to_utf8(QCoreApplication::applicationDirPath()),
         braidor::ui::to_utf8(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)));
-    braidor::app::Session session(BRAIDOR_PRODUCT_CODE, folder.folder);
+    // The open configuration stays locked while it is open: a second
+    // instance is told it is in use rather than editing it at the same time.
+    braidor::app::Session session(BRAIDOR_PRODUCT_CODE, folder.folder, braidor::app::ConfigurationHold::while_active);
     return braidor::ui::run_configurator(session);
 }

@@ -66,6 +66,17 @@ Settings read_settings(const std::filesystem::path& file) {
     return settings;
 }
 
+Settings merge_settings(const Settings& read, const Settings& ours, const Settings& now_in_file) {
+    Settings merged = now_in_file;
+    auto take_changed = [&](auto member) {
+        if (ours.*member != read.*member) merged.*member = ours.*member;
+    };
+    for (const TextItem& item : kTextItems) take_changed(item.member);
+    for (const NumberItem& item : kNumberItems) take_changed(item.member);
+    for (const FlagItem& item : kFlagItems) take_changed(item.member);
+    return merged;
+}
+
 Status save_settings(const Settings& settings, const std::filesystem::path& file) {
     pugi::xml_document doc;
     pugi::xml_node root = doc.append_child("Conf_Settings");

@@ -31,6 +31,11 @@ struct Settings {
 // default by itself, and a missing or damaged file gives all defaults.
 Settings read_settings(const std::filesystem::path& file);
 
+// The settings to save when `now_in_file` may hold another instance's
+// changes: the items `ours` changed since `read` are ours, the others what
+// the file holds now.
+Settings merge_settings(const Settings& read, const Settings& ours, const Settings& now_in_file);
+
 // Save_Setting: writes the whole file through a temporary file.
 Status save_settings(const Settings& settings, const std::filesystem::path& file);
 

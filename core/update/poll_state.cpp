@@ -65,6 +65,7 @@ void PollState::sent(PollCommand command) {
     case PollCommand::SlavePolls:
     case PollCommand::SinglePoll:
         last_ = command;
+        not_replies_ = 0;
         break;
     default:
         break;  // writes expect no reply and keep the last command
@@ -75,7 +76,10 @@ ReplyEffect PollState::take_reply(std::array<std::uint8_t, 4> from_address, std:
                                   std::span<const std::uint8_t> datagram) {
     // Only the converter that was asked may answer.
     if (!converter_ || from_address != *converter_ || from_port != converter_port_) return ReplyEffect::Ignored;
-    if (datagram.empty() || datagram[0] != code(last_)) return ReplyEffect::Ignored;
+    if (datagram.empty() || datagram[0] != code(last_)) {
+        ++not_replies_;
+        return ReplyEffect::Ignored;
+    }
     const std::span<const std::uint8_t> body = datagram.subspan(1);
     switch (last_) {
     case PollCommand::ReadStatus: {
@@ -96,7 +100,10 @@ ReplyEffect PollState::take_reply(std::array<std::uint8_t, 4> from_address, std:
         return ReplyEffect::Errors;
     }
     case PollCommand::ReadTransparent:
-        if (body.empty()) return ReplyEffect::Ignored;
+        if (body.empty()) {
+            ++not_replies_;
+            return ReplyEffect::Ignored;
+        }
         transparent_ = body[0] == 1;
         return ReplyEffect::Transparent;
     default:

@@ -249,5 +249,53 @@ TEST_F(MainWindowFixture, AboutWindowOfMakerAndPrivateLabel) {
     }
 }
 
+// Two configurators on one program folder: the configuration the first one
+// has open is in use for the second, which says so at start and on Open,
+// and writes none of its files; the settings saved at close keep what the
+// other instance saved meanwhile.
+TEST_F(MainWindowFixture, ASecondInstanceIsToldTheConfigurationIsInUse) {
+    fs::create_directories(home / "PROJECTS" / "Plant1");
+    fs::create_directories(home / "PROJECTS" / "Plant2");
+    app::Session first(9, home.path(), app::ConfigurationHold::while_active);
+    ASSERT_TRUE(first.activate("Plant1"));
+    TFBraidoreFirmWare first_window(first);
+    first_window.show();
+    first_window.close();  // remembers Plant1, which stays open in the first session
+
+    app::Session second(9, home.path(), app::ConfigurationHold::while_active);
+    TFBraidoreFirmWare window(second);
+    window.show();
+    test::MessageSeen at_start;
+    test::answer_next_message(at_start);
+    window.tell_start_refusal();
+    EXPECT_NE(at_start.text.find("Configuration \"Plant1\" is in use"), std::string::npos) << at_start.text;
+    EXPECT_EQ(child<QLabel>(&window, "L_Name_Conf")->text(), "None Configuration Opened ");
+
+    auto open = [&](const QString& name, test::MessageSeen* message) {
+        test::on_next_modal([&, name, message](QWidget* dialog) {
+            auto* list = child<QListWidget>(dialog, "LB_Conf");
+            list->setCurrentItem(list->findItems(name, Qt::MatchExactly).value(0));
+            if (message) test::answer_next_message(*message);
+            child<QPushButton>(dialog, "Btn_OK")->click();
+        });
+        child<QPushButton>(&window, "Btn_Open")->click();
+    };
+    test::MessageSeen on_open;
+    open("Plant1", &on_open);
+    EXPECT_NE(on_open.text.find("is in use"), std::string::npos) << on_open.text;
+    EXPECT_FALSE(second.has_configuration());
+
+    open("Plant2", nullptr);
+    EXPECT_EQ(second.configuration_name(), "Plant2");
+    EXPECT_EQ(child<QLabel>(&window, "L_Name_Conf_L2")->text(), "Plant2");
+
+    first.settings().ip_address = "10.9.8.7";
+    ASSERT_TRUE(first.save_settings());
+    window.close();
+    const app::Settings saved = app::read_settings(home / "Braidor.xml");
+    EXPECT_EQ(saved.project_name, "Plant2");
+    EXPECT_EQ(saved.ip_address, "10.9.8.7");
+}
+
 }  // namespace
 }  // namespace braidor::ui

@@ -15,6 +15,7 @@ int run_configurator(app::Session& session) {
     main_window.setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, main_window.size(),
                                                 QApplication::primaryScreen()->availableGeometry()));
     main_window.show();
+    main_window.tell_start_refusal();
     return QApplication::exec();
 }
 

@@ -329,9 +329,17 @@ void TFBraidoreFirmWare::Create_New_Project() {
     if (new_project_->exec() == QDialog::Accepted) show_configuration();
 }
 
+void TFBraidoreFirmWare::tell_start_refusal() {
+    if (!session_.start_refusal().empty()) show_error(this, session_.start_refusal());
+}
+
 void TFBraidoreFirmWare::Open_Project() {
     if (open_conf_->exec() != QDialog::Accepted) return;
-    session_.activate(open_conf_->choice());
+    // A configuration that another instance edits is not opened beside it.
+    if (const Status opened = session_.activate(open_conf_->choice()); !opened) {
+        show_error(this, opened.message());
+        return;
+    }
     show_configuration();
 }
 

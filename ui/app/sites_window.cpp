@@ -269,6 +269,7 @@ void SitesWindow::run() {
     }
     project::SiteRunOptions options;
     options.compile = CB_Compile_->isChecked();
+    options.held_by_caller = session_.configuration_name();
     std::optional<WaitCursor> wait(std::in_place);
     const auto results = project::apply_sites(session_.folders().projects, session_.product_code(), previewed_base_,
                                           previewed_table_, session_.texts(), options);

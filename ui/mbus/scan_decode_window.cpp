@@ -497,6 +497,12 @@ void TFScanDecode::Timer_ScanTimer() {
     slaves_ = driver_->slaves();
     build_tree();
     set_look(Look::finished);
+    // The meters read before are kept; the user is told the search was cut short.
+    if (const std::string why = driver_->cut_short(); !why.empty()) {
+        const std::string line = "Search ended: " + why;
+        L_Activity_->setText(qs(line));
+        show_error(this, line);
+    }
 }
 
 void TFScanDecode::build_tree() {
