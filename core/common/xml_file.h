@@ -22,8 +22,7 @@ struct XmlLoad {
 
 // Loads path into doc. A missing file leaves doc empty and says so; a file
 // that is not well-formed XML leaves doc empty and carries the parser's
-// message (with the byte offset) in the result; a file larger than
-// kLargestInputFile is not read and counts as malformed, with that message.
+// message (with the byte offset) in the result.
 XmlLoad load_xml_file(const std::filesystem::path& path, pugi::xml_document& doc);
 // The same over a file's contents already in memory; name is the file name
 // used in the message.
