@@ -347,9 +347,6 @@ TEST(ScanFrames, BytesOfTheScanFrames) {
     EXPECT_EQ(Script::hex(line_settings_command(2400, Parity::odd)).substr(18 * 3), "01 ");
 }
 
-}  // namespace
-}  // namespace braidor::mbus::test
-
 // A line that answers every selection (a faulty meter, a short circuit, a
 // converter that echoes each frame) would make the search try all 10^8
 // addresses; it ends by itself, says why and still leaves analyzer mode.
@@ -410,3 +407,6 @@ TEST(ScanEngineSecondary, TheActivityNamesTheLevelAndDigitsBeingTried) {
     EXPECT_TRUE(seen.contains({3, "123FFFFF"}));
     EXPECT_TRUE(seen.contains({8, "12345671"}));
 }
+
+}  // namespace
+}  // namespace braidor::mbus::test
