@@ -7,10 +7,10 @@
 
 #include <chrono>
 #include <filesystem>
-#include <random>
 #include <string>
 
 #include "app/configuration_lock.h"
+#include "bench_project.h"
 #include "app/ui_text.h"
 #include "params/auto_byte_count.h"
 #include "params/parameter_checks.h"
@@ -22,24 +22,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace braidor;
-
-class ScratchConfiguration {
-public:
-    ScratchConfiguration() {
-        std::random_device random;
-        do root_ = fs::temp_directory_path() / ("braidor-bench-" + std::to_string(random()));
-        while (!fs::create_directory(root_));
-        fs::create_directories(path());
-    }
-    ~ScratchConfiguration() {
-        std::error_code ec;
-        fs::remove_all(root_, ec);
-    }
-    fs::path path() const { return root_ / "PROJECTS" / "Plant1"; }
-
-private:
-    fs::path root_;
-};
 
 bool set_round(const params::VariantParameters& variant, const fs::path& file, int value,
                const app::UiTextTable& texts) {
@@ -55,13 +37,13 @@ void BM_SetRound(benchmark::State& state) {
     const bool locked = state.range(0) == 1;
     const params::VariantParameters& variant = *params::variant_parameters(9);
     const app::UiTextTable texts;
-    ScratchConfiguration configuration;
-    const fs::path file = configuration.path() / "ParGen.xml";
+    bench::BenchProject configuration;
+    const fs::path file = configuration.folder() / "ParGen.xml";
     int value = 1;
     for (auto _ : state) {
         app::ConfigurationLock lock;
         if (locked) {
-            Result<app::ConfigurationLock> taken = app::ConfigurationLock::take(configuration.path(), app::kLockWait);
+            Result<app::ConfigurationLock> taken = app::ConfigurationLock::take(configuration.folder(), app::kLockWait);
             if (!taken) {
                 state.SkipWithError(taken.failure().message.c_str());
                 break;
@@ -78,10 +60,10 @@ void BM_SetRound(benchmark::State& state) {
 BENCHMARK(BM_SetRound)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_ConfigurationLockTakeAndLetGo(benchmark::State& state) {
-    ScratchConfiguration configuration;
+    bench::BenchProject configuration;
     for (auto _ : state) {
         Result<app::ConfigurationLock> taken =
-            app::ConfigurationLock::take(configuration.path(), std::chrono::milliseconds(0));
+            app::ConfigurationLock::take(configuration.folder(), std::chrono::milliseconds(0));
         if (!taken) {
             state.SkipWithError(taken.failure().message.c_str());
             break;
