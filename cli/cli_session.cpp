@@ -25,7 +25,7 @@ bool open_configuration(CliContext& ctx, app::Session& session, const std::strin
 std::optional<app::ConfigurationLock> lock_configuration(CliContext& ctx, const app::Session& session) {
     Result<app::ConfigurationLock> lock = app::ConfigurationLock::take(session.configuration_path(), app::kLockWait);
     if (!lock) {
-        ctx.err << lock.failure().message << "\n";
+        ctx.err << lock.failure().message << "; nothing was written\n";
         return std::nullopt;
     }
     return std::move(*lock);

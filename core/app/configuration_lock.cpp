@@ -66,7 +66,7 @@ Result<ConfigurationLock> ConfigurationLock::take(const fs::path& configuration,
             if (refusal) *refusal = Refusal::unavailable;
             return Failure{-1, "The lock file " + file.string() + " of configuration \"" +
                                    configuration_name(configuration) + "\" cannot be created (" +
-                                   std::strerror(errno) + "); nothing was written"};
+                                   std::strerror(errno) + ")"};
         }
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
             if (!still_the_lock_file(fd, file)) {
@@ -84,8 +84,7 @@ Result<ConfigurationLock> ConfigurationLock::take(const fs::path& configuration,
         ::close(fd);
         if (error != EWOULDBLOCK && error != EINTR) {
             if (refusal) *refusal = Refusal::unavailable;
-            return Failure{-1, "The lock file " + file.string() + " cannot be locked (" + std::strerror(error) +
-                                   "); nothing was written"};
+            return Failure{-1, "The lock file " + file.string() + " cannot be locked (" + std::strerror(error) + ")"};
         }
         if (std::chrono::steady_clock::now() >= deadline) {
             if (refusal) *refusal = Refusal::held;
@@ -94,7 +93,7 @@ Result<ConfigurationLock> ConfigurationLock::take(const fs::path& configuration,
                                         ? "another window of this process (" + std::to_string(holder) + ")"
                                         : "process " + std::to_string(holder);
             return Failure{-1, "Configuration \"" + configuration_name(configuration) + "\" is in use by " + who +
-                                   " (lock file " + file.string() + "); nothing was written"};
+                                   " (lock file " + file.string() + ")"};
         }
         std::this_thread::sleep_for(kRetryPause);
     }

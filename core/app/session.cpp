@@ -31,7 +31,8 @@ Status Session::activate(const std::string& name) {
             Result<ConfigurationLock> taken =
                 ConfigurationLock::take(folders_.projects / name, std::chrono::milliseconds(0), &refusal);
             if (taken) lock = std::move(*taken);
-            else if (refusal == ConfigurationLock::Refusal::held) return taken.failure();
+            else if (refusal == ConfigurationLock::Refusal::held)
+                return Failure{-1, taken.failure().message + "; it can be opened here once it is closed there"};
         }
         lock_ = std::move(lock);
     }

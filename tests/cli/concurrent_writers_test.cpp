@@ -98,6 +98,8 @@ TEST_F(TwoWriters, AWriterThatCannotGetTheLockNamesTheHolderAndWritesNothing) {
     EXPECT_NE(run.err.find("Configuration \"Plant1\" is in use by process " + std::to_string(::getpid())),
               std::string::npos)
         << run.err;
+    EXPECT_NE(run.err.find("; nothing was written\n"), std::string::npos)
+        << run.err;
     EXPECT_FALSE(fs::exists(project / "ParGen.xml"));
     // A reader needs no lock.
     EXPECT_EQ(cli({"show", "Plant1"}).exit_code, 0);

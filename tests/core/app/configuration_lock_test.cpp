@@ -43,7 +43,6 @@ TEST_F(LockFixture, OneHolderAtATimeAndTheFileGoesWithTheLastOne) {
                                                 std::to_string(::getpid()) + ")"),
                   std::string::npos)
             << second.failure().message;
-        EXPECT_NE(second.failure().message.find("nothing was written"), std::string::npos);
 
         ConfigurationLock moved = std::move(*first);
         EXPECT_TRUE(moved.held());
@@ -97,14 +96,13 @@ TEST_F(LockFixture, TheLockOfAnotherProcessIsNamedAndThatOfAKilledOneTakenOver) 
 }
 
 TEST_F(LockFixture, ALockFileThatCannotBeMadeIsSaid) {
-    if (::geteuid() == 0) GTEST_SKIP() << "the superuser writes into read-only folders";
-    fs::permissions(home / "PROJECTS", fs::perms::owner_write, fs::perm_options::remove);
+    // A configurations folder that is not there (or cannot be written).
     ConfigurationLock::Refusal refusal = ConfigurationLock::Refusal::held;
-    const Result<ConfigurationLock> lock = ConfigurationLock::take(configuration, 0ms, &refusal);
-    fs::permissions(home / "PROJECTS", fs::perms::owner_write, fs::perm_options::add);
+    const Result<ConfigurationLock> lock = ConfigurationLock::take(home / "gone" / "Plant1", 0ms, &refusal);
     ASSERT_FALSE(lock);
     EXPECT_EQ(refusal, ConfigurationLock::Refusal::unavailable);
-    EXPECT_NE(lock.failure().message.find("cannot be created"), std::string::npos) << lock.failure().message;
+    EXPECT_NE(lock.failure().message.find("cannot be created (No such file or directory)"), std::string::npos)
+        << lock.failure().message;
 }
 
 // Two configurator sessions on one program folder: the configuration one has
