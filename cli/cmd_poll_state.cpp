@@ -14,7 +14,6 @@
 
 #include <chrono>
 #include <ostream>
-#include <sstream>
 
 #include "cli_session.h"
 #include "command.h"
@@ -107,15 +106,8 @@ private:
             if (got && state_.take_reply(got->from, got->from_port, got->bytes) != update::ReplyEffect::Ignored)
                 return true;
         }
-        if (state_.not_replies() > 0) {
-            std::ostringstream command_code;
-            command_code << std::uppercase << std::hex << static_cast<int>(command);
-            ctx_.err << "From " << args_.ip << ":" << args_.port << ": an answer that is not a reply to "
-                     << command_code.str() << " was ignored, and no reply came within " << args_.wait_ms << " ms\n";
-            return false;
-        }
-        ctx_.err << update::no_reply_message(args_.ip, static_cast<std::uint16_t>(args_.port),
-                                             static_cast<int>(args_.wait_ms))
+        ctx_.err << state_.missing_reply_message(args_.ip, static_cast<std::uint16_t>(args_.port),
+                                                 static_cast<int>(args_.wait_ms))
                  << "\n";
         return false;
     }

@@ -79,6 +79,15 @@ std::string no_reply_message(std::string_view address, std::uint16_t port, int w
            std::to_string(wait_ms) + " ms: the converter does not answer at this address and port";
 }
 
+std::string PollState::missing_reply_message(std::string_view address, std::uint16_t port, int wait_ms) const {
+    if (not_replies_ == 0 || last_ == PollCommand::None) return no_reply_message(address, port, wait_ms);
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    const std::uint8_t command = code(last_);
+    return "From " + std::string(address) + ":" + std::to_string(port) + ": an answer that is not a reply to " +
+           kDigits[command >> 4] + kDigits[command & 15] + " was ignored, and no reply came within " +
+           std::to_string(wait_ms) + " ms";
+}
+
 void PollState::set_converter(std::array<std::uint8_t, 4> address, std::uint16_t port) {
     converter_ = address;
     converter_port_ = port;

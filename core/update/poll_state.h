@@ -92,6 +92,9 @@ public:
     // were no reply to it (another command's code, or a B4 reply without its
     // byte): a malformed answer is told apart from no answer at all.
     int not_replies() const { return not_replies_; }
+    // What is said when the wait for the reply to the last command ended:
+    // that an answer which was no reply to it was ignored, or no_reply_message.
+    std::string missing_reply_message(std::string_view address, std::uint16_t port, int wait_ms) const;
 
 private:
     std::optional<std::array<std::uint8_t, 4>> converter_;

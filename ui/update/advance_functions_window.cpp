@@ -349,8 +349,9 @@ void TFAdvanceFunctions::stop_waiting() {
 
 void TFAdvanceFunctions::no_reply() {
     stop_waiting();
+    const std::string message = state_.missing_reply_message(waiting_for_, converter_port_, reply_wait_ms_);
     state_.forget_command();
-    show_error(this, update::no_reply_message(waiting_for_, converter_port_, reply_wait_ms_));
+    show_error(this, message);
 }
 
 void TFAdvanceFunctions::take_datagrams() {
