@@ -2,6 +2,8 @@
 
 #include <system_error>
 
+#include "app/configuration_model.h"
+
 namespace braidor::app {
 
 Session::Session(int product_code, const std::filesystem::path& program_folder, ConfigurationHold hold)
@@ -13,7 +15,8 @@ Session::Session(int product_code, const std::filesystem::path& program_folder, 
     std::error_code ec;
     const std::string remembered = settings_.project_name;
     activate({});
-    if (!remembered.empty() && std::filesystem::is_directory(folders_.projects / remembered, ec)) {
+    if (!remembered.empty() && std::filesystem::is_directory(folders_.projects / remembered, ec) &&
+        check_configuration_model(folders_.projects / remembered, product_code)) {
         if (Status opened = activate(remembered); !opened) start_refusal_ = opened.message();
     }
 }
@@ -44,7 +47,24 @@ Status Session::activate(const std::string& name) {
 Status Session::create_configuration(const std::string& name) {
     const auto created = app::create_configuration(folders_.projects, name, texts_);
     if (!created) return created.failure();
+    if (Status recorded = write_model_record(*created, product_code()); !recorded) {
+        // A configuration without its record would be taken as any model's.
+        std::error_code ec;
+        std::filesystem::remove_all(*created, ec);
+        return recorded;
+    }
     return activate(name);
+}
+
+Status Session::record_model() {
+    if (!has_configuration()) return Status::success();
+    return record_model_if_missing(configuration_path(), product_code());
+}
+
+void Session::change_model(int product_code) {
+    variant_ = variant_for(product_code);
+    const bool keeps = has_configuration() && check_configuration_model(configuration_path(), product_code);
+    activate(keeps ? configuration_name_ : std::string());
 }
 
 void Session::load_language() {
@@ -54,6 +74,7 @@ void Session::load_language() {
 Status Session::save_settings() {
     Settings merged = merge_settings(settings_read_, settings_, read_settings(folders_.settings_file()));
     merged.project_name = configuration_name_;
+    merged.product_code = product_code();
     if (Status saved = app::save_settings(merged, folders_.settings_file()); !saved) return saved;
     settings_ = merged;
     settings_read_ = merged;

@@ -26,8 +26,9 @@ class Session {
 public:
     // The start sequence: create the missing program sub-folders, read the
     // settings, build the UI text table with the language file, restore the
-    // remembered configuration when its folder still exists (and, holding
-    // while active, when its lock is free), Set_Files.
+    // remembered configuration when its folder still exists, it belongs to
+    // this model (or records none) and, holding while active, its lock is
+    // free, Set_Files.
     Session(int product_code, const std::filesystem::path& program_folder,
             ConfigurationHold hold = ConfigurationHold::while_writing);
 
@@ -54,13 +55,21 @@ public:
     // Why the remembered configuration was not restored at start (another
     // instance holds it); empty otherwise.
     const std::string& start_refusal() const { return start_refusal_; }
-    // New Configuration: creates the folders and activates the name.
+    // New Configuration: creates the folders, records this model in the new
+    // configuration and activates the name.
     Status create_configuration(const std::string& name);
+    // After a save into the active configuration: one made without a model
+    // record gets this model's.
+    Status record_model();
+    // Another converter model for the rest of the run: the active
+    // configuration stays active when it belongs to that model, else none is.
+    void change_model(int product_code);
     // Load_Lang with the language in use (which may fall back to English).
     void load_language();
-    // Save_Setting: the active configuration's name goes into the settings.
-    // The items this session did not change keep what the file holds now, so
-    // that another instance's changes written meanwhile are not undone.
+    // Save_Setting: the active configuration's name and this model go into
+    // the settings. The items this session did not change keep what the file
+    // holds now, so that another instance's changes written meanwhile are not
+    // undone.
     Status save_settings();
 
 private:
