@@ -128,7 +128,7 @@ TEST(DeviceNetWindows, NetworkRowAndOffsetsReachTheirFiles) {
     type_cell(*network, 1, "ID", "64");
     type_cell(*network, 1, "NB_IN", "2");
     type_cell(*network, 1, "NB_OUT", "1");
-    click_ok_expecting(network.get(), "Error in row 1!! ID must be 0 or 63");
+    click_ok_expecting(network.get(), "Error in row 1!! ID must be between 0 and 63");
     EXPECT_FALSE(fs::exists(project.file(app::ProjectFile::DNetMNet)));
     type_cell(*network, 1, "ID", "3");
     type_cell(*network, 2, "ID", "7");
@@ -146,7 +146,7 @@ TEST(DeviceNetWindows, NetworkRowAndOffsetsReachTheirFiles) {
     EXPECT_EQ(offsets.byte_grid(false)->rowCount(), 0);
     offsets.byte_grid(true)->item(0, 1)->setText("10");
     click_ok_expecting(&offsets,
-                       "Error in ByteOUT! The same byte of EtherNet/IP is used in two bytes DeviceNet\n"
+                       "Error in ByteOUT! The same byte of PROFINET is used in two bytes DeviceNet\n"
                        "(First ID = 3 Byte = 0, Second ID = 7 Byte = 0)");
     EXPECT_FALSE(fs::exists(project.file(app::ProjectFile::DNetMDefOff)));
 
