@@ -201,5 +201,33 @@ TEST(CanWindows, FrameRowAndItsInfoReachTheirFiles) {
               "<!--SW_VERSION = 1.115-->\n");
 }
 
+
+// A row typed from the keyboard alone, Tab from cell to cell: each list
+// column opens its list as Tab reaches it, so that the keys choose there.
+TEST(CanWindows, TabOntoAListCellOpensItsList) {
+    Project project(27);
+    auto frames = project.open_table(app::Step::CanSendFrame);
+    GridView* view = frames->grid_view(0);
+    const tables::TableModel& model = frames->model();
+    const std::string second_row = model.cell(0, 2, model.column_index(0, "Send_Type"));
+    view->setFocus();
+    view->setCurrentIndex(view->model()->index(0, model.column_index(0, "Dimension")));
+    QTest::keyClick(view, '8');
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);  // onto RTR, a check box
+    EXPECT_EQ(view->currentIndex().column(), model.column_index(0, "RTR"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);  // onto Send Frame Type
+    const QModelIndex type = view->model()->index(0, model.column_index(0, "Send_Type"));
+    ASSERT_EQ(view->currentIndex(), type);
+    auto* list = qobject_cast<QComboBox*>(view->indexWidget(type));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), list);
+    QTest::keyClick(list, Qt::Key_Down);  // the first item of an empty cell
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Tab);
+    EXPECT_EQ(model.cell(0, 1, model.column_index(0, "Dimension")), "8");
+    EXPECT_EQ(model.cell(0, 1, model.column_index(0, "Send_Type")), "On Timer");
+    EXPECT_EQ(model.cell(0, 2, model.column_index(0, "Send_Type")), second_row);  // nothing landed in another row
+}
+
 }  // namespace
 }  // namespace braidor::ui

@@ -293,7 +293,17 @@ void TFBraidoreFirmWare::show_configuration() {
     const app::UiTextTable& t = session_.texts();
     const bool active = session_.has_configuration();
     set_label_text(L_Name_Conf_, t[active ? 11 : 9]);
-    set_label_text(L_Name_Conf_L2_, active ? session_.configuration_name() : t[10]);
+    const std::string second =
+        active ? session_.configuration_name()
+               : app::how_to_get_a_configuration(session_.variant().shows_step(app::Step::New),
+                                                 session_.folders().projects, t);
+    L_Name_Conf_L2_->setWordWrap(false);
+    set_label_text(L_Name_Conf_L2_, second);
+    // A line longer than the room beside the logo wraps instead of being cut.
+    const int room = width() - L_Name_Conf_L2_->x() - 16;
+    const bool wraps = L_Name_Conf_L2_->width() > room;
+    L_Name_Conf_L2_->setWordWrap(wraps);
+    if (wraps) L_Name_Conf_L2_->resize(room, L_Name_Conf_L2_->heightForWidth(room));
 }
 
 void TFBraidoreFirmWare::Btn_SNMP_MIB_Click(QObject* sender) {
@@ -347,8 +357,12 @@ void TFBraidoreFirmWare::refresh_snmp_steps() {
     const int code = session_.product_code();
     if (!params::snmp_steps_follow_parameters(code)) return;
     const bool enabled = params::snmp_steps_enabled(code, session_.files().parameter_file());
-    step_button(app::Step::SnmpTrap)->setEnabled(enabled);
-    step_button(app::Step::SnmpMib)->setEnabled(enabled);
+    // A disabled step says what enables it.
+    const QString why = enabled ? QString() : qs(params::snmp_steps_condition(code, session_.texts()));
+    for (const app::Step step : {app::Step::SnmpTrap, app::Step::SnmpMib}) {
+        step_button(step)->setEnabled(enabled);
+        step_button(step)->setToolTip(why);
+    }
 }
 
 void TFBraidoreFirmWare::showEvent(QShowEvent* event) {

@@ -18,6 +18,7 @@
 #include "app/messages.h"
 #include "app/qt_text.h"
 #include "app/window_look.h"
+#include "app/window_size.h"
 #include "common/text.h"
 #include "mbus/network_export.h"
 #include "mbus/network_file.h"
@@ -57,10 +58,12 @@ TFMeter_Bus::TFMeter_Bus(app::Session& session, QWidget* parent)
     apply_window_look(this, kWidth, kHeight);
     add_software_code_label(this, session.variant().software_code);
     L_Title_ = add_heading(this, 16, 52);
-    L_Bytes_Used_ = add_label(this, "L_Bytes_Used", 700, 52);
+    L_Bytes_Used_ = add_label(this, "L_Bytes_Used", 476, 52);
     QFont bold = L_Bytes_Used_->font();
     bold.setBold(true);
     L_Bytes_Used_->setFont(bold);
+    L_Bytes_Used_->setGeometry(476, 52, kWidth - 16 - 476, 20);
+    L_Bytes_Used_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     build_tree();
     PC_Panel_ = new QTabWidget(this);
     PC_Panel_->setObjectName("PC_Panel");
@@ -80,10 +83,7 @@ TFMeter_Bus::TFMeter_Bus(app::Session& session, QWidget* parent)
     auto* down = button(this, "Btn_Move_Down", 386, 580, 80);
     // Product code 21 with a fixed SNMP map keeps each item's trap settings in the network.
     Btn_SNMP_Access_ = button(this, "Btn_SNMP_Access", 476, 580, 130);
-    Btn_SNMP_Access_->setText("SNMP Access");
     Btn_SNMP_Access_->hide();
-    up->setText("Move Up");
-    down->setText("Move Down");
     const DialogButtons buttons = add_ok_cancel(this, kWidth - 16, 580);
     Btn_OK_ = buttons.ok;
     Btn_Cancel_ = buttons.cancel;
@@ -93,6 +93,11 @@ TFMeter_Bus::TFMeter_Bus(app::Session& session, QWidget* parent)
     connect(Btn_SNMP_Access_, &QPushButton::clicked, this, &TFMeter_Bus::Btn_SNMP_AccessClick);
     connect(up, &QPushButton::clicked, this, [this] { Move_Item(-1); });
     connect(down, &QPushButton::clicked, this, [this] { Move_Item(1); });
+    follow_window(TV_Network_, kGrow);
+    follow_window(PC_Panel_, kMoveRight);
+    follow_window(L_Bytes_Used_, kMoveRight);
+    for (QWidget* button : {Btn_Import_, Btn_Export_, up, down}) follow_window(button, kMoveDown);
+    for (QWidget* button : {Btn_SNMP_Access_, Btn_OK_, Btn_Cancel_}) follow_window(button, kMoveRight | kMoveDown);
     Set_Lang();
 }
 
@@ -102,9 +107,12 @@ void TFMeter_Bus::build_tree() {
     TV_Network_->setGeometry(16, 80, 450, 484);
     TV_Network_->setColumnCount(3);
     TV_Network_->setHeaderLabels({QString(), "Position", "Length"});
+    // The names as wide as they are (the tree scrolls sideways when they
+    // are wider than it), the positions take the rest.
     TV_Network_->header()->setStretchLastSection(false);
-    TV_Network_->header()->setSectionResizeMode(0, QHeaderView::Stretch);
-    TV_Network_->setColumnWidth(1, 184);
+    TV_Network_->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    TV_Network_->header()->setSectionResizeMode(1, QHeaderView::Stretch);
+    TV_Network_->header()->setMinimumSectionSize(50);
     TV_Network_->setColumnWidth(2, 50);
     TV_Network_->setUniformRowHeights(true);
     TV_Network_->setContextMenuPolicy(Qt::ActionsContextMenu);
@@ -177,13 +185,23 @@ void TFMeter_Bus::Set_Lang() {
     set_label_text(L_Post_Operation_, "Post Operation");
     CB_ForceInteger32_->setText("Force Integer 32");
     CB_Conv_Float_->setText("Convert in Float");
+    // Every caption afresh, so that each opening gives the same mnemonics.
+    findChild<QPushButton*>("Btn_Move_Up")->setText("Move Up");
+    findChild<QPushButton*>("Btn_Move_Down")->setText("Move Down");
+    Btn_SNMP_Access_->setText("SNMP Access");
     show_selection();
     assign_mnemonics(this);
 }
 
 void TFMeter_Bus::showEvent(QShowEvent* event) {
-    Set_Lang();
+    open_resizable(this, session_, "TFMeter_Bus", {kWidth, kHeight});
+    // Each opening as the first: nothing selected, the default values on
+    // the Nodes page, the same mnemonics.
     load();
+    node_fields_to_panel(mbus::NodeFields{});
+    variable_fields_to_panel(mbus::VariableFields{});
+    PC_Panel_->setCurrentWidget(TS_Nodes_);
+    Set_Lang();
     QDialog::showEvent(event);
     if (!load_problems_.empty()) {
         // Said once the window stands, so that the user sees what it concerns.
@@ -216,8 +234,6 @@ void TFMeter_Bus::refresh_map() {
     L_Bytes_Used_->setStyleSheet(verdict == mbus::BudgetVerdict::refused   ? "color: rgb(200, 0, 0);"
                                  : verdict == mbus::BudgetVerdict::warning ? "color: rgb(190, 110, 0);"
                                                                            : QString());
-    L_Bytes_Used_->adjustSize();
-    L_Bytes_Used_->move(kWidth - 16 - L_Bytes_Used_->width(), 52);
 }
 
 namespace {

@@ -23,6 +23,7 @@
 #include "app/messages.h"
 #include "app/qt_text.h"
 #include "app/window_look.h"
+#include "app/window_size.h"
 #include "common/xml_file.h"
 #include "mbus/network_file.h"
 #include "mbus/scan_texts.h"
@@ -117,6 +118,7 @@ TFScanDecode::TFScanDecode(app::Session& session, QWidget* parent, mbus::ScanPac
     range->addSpacing(12);
     range->addWidget(L_From_);
     range->addWidget(E_From_);
+    range->addSpacing(12);
     range->addWidget(L_To_);
     range->addWidget(E_To_);
     range->addStretch();
@@ -328,6 +330,7 @@ void TFScanDecode::Set_Lang() {
 }
 
 void TFScanDecode::showEvent(QShowEvent* event) {
+    open_resizable(this, session_, "TFScanDecode", {kWidth, kHeight});
     QDialog::showEvent(event);
     FormShow();
 }
@@ -473,7 +476,9 @@ void TFScanDecode::Btn_New_ScanClick() {
 }
 
 void TFScanDecode::add_device_line(const std::string& line) {
-    LB_Device_->addItem(qs(line));
+    // The whole line as a tooltip too, however narrow the window.
+    auto* item = new QListWidgetItem(qs(line), LB_Device_);
+    item->setToolTip(item->text());
     LB_Device_->scrollToBottom();
 }
 
@@ -506,6 +511,7 @@ void TFScanDecode::build_tree() {
     record_items_.clear();
     for (const mbus::TSlave_MBus& meter : slaves_) {
         auto* item = new QTreeWidgetItem(TV_Slaves_, {qs(mbus::meter_tree_text(meter))});
+        item->setToolTip(0, item->text(0));
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(0, Qt::Checked);
         item->setIcon(0, style()->standardIcon(QStyle::SP_ComputerIcon));
@@ -513,6 +519,7 @@ void TFScanDecode::build_tree() {
         record_items_.emplace_back();
         for (const mbus::TVariable_MBus& record : meter.List_Var) {
             auto* r = new QTreeWidgetItem(item, {qs(mbus::record_tree_text(record))});
+            r->setToolTip(0, r->text(0));
             r->setFlags(r->flags() | Qt::ItemIsUserCheckable);
             r->setCheckState(0, Qt::Checked);
             r->setIcon(0, style()->standardIcon(QStyle::SP_FileIcon));

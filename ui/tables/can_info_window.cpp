@@ -95,6 +95,7 @@ void CanInfoWindow::Set_Lang() {
 }
 
 void CanInfoWindow::showEvent(QShowEvent* event) {
+    Set_Lang();
     FormShow();
     QDialog::showEvent(event);
 }
