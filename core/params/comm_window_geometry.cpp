@@ -80,7 +80,7 @@ CommWindowGeometry comm_window_geometry(const ParameterSet& values, const std::s
             needed = M::kLabelLeft + width_of(i) + 6 + M::kMinEntryWidth;
         } else if (row.control == RowControl::octets || row.control == RowControl::gateway) {
             needed = M::kLabelLeft + width_of(i) + kLabelGap / 2 + 4 * M::kOctetWidth + 3 * M::kOctetGap;
-        } else if (row.control == RowControl::check) {
+        } else {  // a check box, two radio buttons, a label over two lines above its entry
             needed = M::kLabelLeft + width_of(i);
         }
         wider = std::max(wider, needed - M::kControlRight);

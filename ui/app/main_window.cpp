@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <algorithm>
+#include <cstdlib>
 #include <utility>
 #include <vector>
 
@@ -212,6 +213,22 @@ void TFBraidoreFirmWare::build_header() {
     LL_Update_->hide();
 }
 
+namespace {
+
+// A caption wider than its step button (as a language may write it) takes
+// two lines, broken at the blank nearest its middle.
+void break_long_caption(QPushButton* button) {
+    const QString caption = button->text().replace(u'\n', u' ');
+    button->setText(caption);
+    if (button->fontMetrics().horizontalAdvance(QString(caption).remove(u'&')) <= button->width() - 12) return;
+    qsizetype at = -1;
+    for (qsizetype i = 0; i < caption.size(); ++i)
+        if (caption[i] == u' ' && (at < 0 || std::abs(i - caption.size() / 2) < std::abs(at - caption.size() / 2))) at = i;
+    if (at > 0) button->setText(QString(caption).replace(at, 1, u'\n'));
+}
+
+}  // namespace
+
 void TFBraidoreFirmWare::build_steps() {
     const app::MainWindowLayout layout = app::main_window_layout(session_.variant());
     for (int row = 0; row < app::MainWindowLayout::kStepRows; ++row) {
@@ -275,6 +292,7 @@ void TFBraidoreFirmWare::Set_Lang() {
     for (const auto& [step, button] : step_buttons_) {
         const app::StepInfo& info = app::step_info(step);
         if (info.caption_text >= 0) button->setText(button_caption(t[info.caption_text]));
+        break_long_caption(button);
     }
     show_configuration();
     assign_mnemonics(this);

@@ -51,6 +51,8 @@ void TFOpenConf::Set_Lang() {
 }
 
 void TFOpenConf::showEvent(QShowEvent* event) {
+    // The texts of the language in use, whenever it was chosen.
+    Set_Lang();
     QDialog::showEvent(event);
     LB_Conf_->clear();
     choice_.clear();

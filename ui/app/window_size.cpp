@@ -46,22 +46,25 @@ private:
     app::Session& session_;
 };
 
-// Places the controls that follow the window whenever it is resized.
+// Moves and stretches the controls that follow the window by as much as the
+// window grows or shrinks (what else places them is kept).
 class Followers : public QObject {
 public:
-    explicit Followers(QWidget* window) : QObject(window), own_(window->size()) { window->installEventFilter(this); }
-    void add(QWidget* control, unsigned how) { controls_.push_back({control, how, control->geometry()}); }
+    explicit Followers(QWidget* window) : QObject(window), last_(window->size()) { window->installEventFilter(this); }
+    void add(QWidget* control, unsigned how) { controls_.push_back({control, how}); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Resize) {
-            const QSize grown = static_cast<QWidget*>(watched)->size() - own_;
+            const QSize size = static_cast<QWidget*>(watched)->size();
+            const QSize grown = size - last_;
+            last_ = size;
             for (const Control& c : controls_) {
                 if (c.widget.isNull()) continue;
-                QRect r = c.own;
+                QRect r = c.widget->geometry();
                 r.translate(c.how & kMoveRight ? grown.width() : 0, c.how & kMoveDown ? grown.height() : 0);
-                if (c.how & kGrowWide) r.setWidth(std::max(c.own.width(), c.own.width() + grown.width()));
-                if (c.how & kGrowTall) r.setHeight(std::max(c.own.height(), c.own.height() + grown.height()));
+                if (c.how & kGrowWide) r.setWidth(r.width() + grown.width());
+                if (c.how & kGrowTall) r.setHeight(r.height() + grown.height());
                 c.widget->setGeometry(r);
             }
         }
@@ -72,9 +75,8 @@ private:
     struct Control {
         QPointer<QWidget> widget;
         unsigned how;
-        QRect own;
     };
-    QSize own_;
+    QSize last_;
     std::vector<Control> controls_;
 };
 
@@ -121,6 +123,8 @@ void open_resizable(QWidget* window, app::Session& session, const std::string& n
     window->setProperty(kNameProperty, QString::fromStdString(name));
     const QRect room = screen_room(window);
     const QSize fits = room.size() - frame_extra(window);
+    // A window laid out by a layout needs at least what its texts need.
+    least = least.expandedTo(window->minimumSizeHint());
     const QSize smallest = least.boundedTo(fits);
     window->setMinimumSize(smallest);
     window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);

@@ -21,8 +21,8 @@ namespace braidor::ui {
 // `name` whenever it is hidden.
 void open_resizable(QWidget* window, app::Session& session, const std::string& name, QSize least);
 
-// How a control placed at the window's own size follows the window when it
-// grows by (dx, dy): moved right and/or down, made wider and/or taller.
+// How a control follows the window when it grows by (dx, dy): moved right
+// and/or down, made wider and/or taller.
 enum Follow : unsigned {
     kMoveRight = 1,
     kMoveDown = 2,
@@ -30,7 +30,7 @@ enum Follow : unsigned {
     kGrowTall = 8,
     kGrow = kGrowWide | kGrowTall,
 };
-// Call it while the window has its own size (after its controls are placed).
+// Call it once the control is placed for the window's present size.
 void follow_window(QWidget* control, unsigned how);
 
 // The room the screen of `window` gives to windows (the primary screen's

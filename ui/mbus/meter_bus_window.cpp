@@ -13,6 +13,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QTreeWidget>
+#include <algorithm>
 #include <system_error>
 
 #include "app/messages.h"
@@ -153,6 +154,7 @@ void TFMeter_Bus::Set_Lang() {
     PC_Panel_->setTabText(0, qs(trim(t[748])));
     PC_Panel_->setTabText(1, qs(trim(t[749])));
     TV_Network_->headerItem()->setText(0, qs(t[743]));
+    TV_Network_->headerItem()->setText(1, qs(trim(t[780])));
     CB_Enable_Node_->setText(label_caption(t[750]));
     set_label_text(L_Node_Desc_, t[751]);
     RB_Primary_->setText(label_caption(t[752]));
@@ -189,6 +191,22 @@ void TFMeter_Bus::Set_Lang() {
     findChild<QPushButton*>("Btn_Move_Up")->setText("Move Up");
     findChild<QPushButton*>("Btn_Move_Down")->setText("Move Down");
     Btn_SNMP_Access_->setText("SNMP Access");
+    keep_after_caption(L_Swap_IN_, {CB_Swap_IN_});
+    widen_to_captions(PC_Panel_);
+    // The buttons of the bottom row as wide as their captions need.
+    struct BottomButton {
+        QPushButton* button;
+        int least_width;
+        int gap_after;
+    };
+    int left = 16;
+    for (const BottomButton& b : {BottomButton{Btn_Import_, 130, 8}, BottomButton{Btn_Export_, 130, 16},
+                                  BottomButton{findChild<QPushButton*>("Btn_Move_Up"), 80, 6},
+                                  BottomButton{findChild<QPushButton*>("Btn_Move_Down"), 80, 0}}) {
+        b.button->setGeometry(left, b.button->y(), std::max(b.least_width, b.button->sizeHint().width()),
+                              b.button->height());
+        left += b.button->width() + b.gap_after;
+    }
     show_selection();
     assign_mnemonics(this);
 }

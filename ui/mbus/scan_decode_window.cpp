@@ -117,9 +117,11 @@ TFScanDecode::TFScanDecode(app::Session& session, QWidget* parent, mbus::ScanPac
     range->addWidget(CB_Scan_By_);
     range->addSpacing(12);
     range->addWidget(L_From_);
+    range->addSpacing(kLabelGap);
     range->addWidget(E_From_);
     range->addSpacing(12);
     range->addWidget(L_To_);
+    range->addSpacing(kLabelGap);
     range->addWidget(E_To_);
     range->addStretch();
     grid->addWidget(L_Scan_By_, 0, 0);
@@ -154,6 +156,7 @@ TFScanDecode::TFScanDecode(app::Session& session, QWidget* parent, mbus::ScanPac
     E_Port_->setText(QString::number(mbus::kConverterPort));
     ip->addSpacing(12);
     ip->addWidget(L_Port_);
+    ip->addSpacing(kLabelGap);
     ip->addWidget(E_Port_);
     ip->addStretch();
     grid->addWidget(L_IP_Address_, 2, 0);

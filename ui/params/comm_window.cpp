@@ -286,6 +286,8 @@ void TFParGen::Set_Lang() {
         if (w.label) width = w.label->sizeHint().width();
         if (w.label2) width = std::max(width, w.label2->sizeHint().width());
         if (w.check) width = w.check->sizeHint().width();
+        // Two radio buttons side by side, each in half the frame.
+        if (w.frame) width = 2 * std::max(w.radios[0]->sizeHint().width(), w.radios[1]->sizeHint().width()) + 30;
         label_widths_[i] = width;
         if (w.list) control_widths_[i] = w.list->sizeHint().width();
     }

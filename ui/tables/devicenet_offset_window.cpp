@@ -158,8 +158,11 @@ void DeviceNetOffsetWindow::Set_Lang() {
 }
 
 void DeviceNetOffsetWindow::showEvent(QShowEvent* event) {
-    open_resizable(this, session_, "TFDefOffset", {kWidth, kHeight});
     Set_Lang();
+    // Wide enough for the notes of the language in use.
+    int width = kWidth;
+    for (const QLabel* note : {L_Select_, L_Position_, L_Note_}) width = std::max(width, note->x() + note->width() + 16);
+    open_resizable(this, session_, "TFDefOffset", {width, kHeight});
     FormShow();
     QDialog::showEvent(event);
 }
