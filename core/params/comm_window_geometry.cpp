@@ -66,10 +66,11 @@ CommWindowGeometry comm_window_geometry(const ParameterSet& values, const std::s
     };
 
     // How much wider than its own width the window must be so that every
-    // label keeps its gap to a control of the least width.
+    // measured label keeps its gap to a control of the least width.
     int wider = 0;
-    for (std::size_t i = 0; i < rows.size(); ++i) {
+    for (std::size_t i = 0; i < rows.size() && i < label_widths.size(); ++i) {
         const CommRow& row = *rows[i];
+        if (label_widths[i] <= 0) continue;
         int needed = 0;
         if (labelled_left(row)) {
             const int control = row.control == RowControl::list && i < control_widths.size()
