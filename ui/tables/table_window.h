@@ -73,6 +73,9 @@ private:
     void size_columns();
     void place_controls();
     void report_load_problems();
+    // Rows typed after an empty key row: moved up, kept out of the file, or
+    // the save is called off (false).
+    bool settle_stranded_rows();
     std::filesystem::path table_file() const;
     QPushButton* add_button(const char* name);
 
