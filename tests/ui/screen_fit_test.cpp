@@ -20,7 +20,7 @@ TEST(ScreenFit, FrameTablesFitASmallScreenAtTwiceTheScale) {
         int product_code;
         const char* window;
     };
-    const Case cases[] = {{0, "can-receive"}, {6, "j1939-receive"}, {7, "nmea-transmit"}, {10, "meter_bus"}};
+    const Case cases[] = {{0, "can-receive"}, {6, "j1939-receive"}, {7, "nmea-transmit"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.window);
         braidor::test::ScratchDir out;

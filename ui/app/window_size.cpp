@@ -125,14 +125,19 @@ void open_resizable(QWidget* window, app::Session& session, const std::string& n
     const QSize fits = room.size() - frame_extra(window);
     // A window laid out by a layout needs at least what its texts need.
     least = least.expandedTo(window->minimumSizeHint());
-    const QSize smallest = least.boundedTo(fits);
+    // A window whose controls stand where they were placed (and follow it)
+    // would overlap them below its own size: only a window that lays itself
+    // out shrinks to a smaller screen.
+    bool placed_controls = false;
+    for (QObject* child : window->children()) placed_controls = placed_controls || dynamic_cast<Followers*>(child);
+    const QSize smallest = placed_controls ? least : least.boundedTo(fits);
     window->setMinimumSize(smallest);
     window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     QSize size = least;
     const auto& sizes = session.settings().window_sizes;
     if (const auto remembered = sizes.find(name); remembered != sizes.end())
         size = QSize(remembered->second.width, remembered->second.height);
-    window->resize(size.expandedTo(smallest).boundedTo(fits));
+    window->resize(size.boundedTo(fits).expandedTo(smallest));
     move_onto(window, room);
 }
 

@@ -2,7 +2,10 @@
 // Windows that show a grid, a tree or a list grow with the user: they open at
 // their own size or at the size they were last closed at (never smaller than
 // their own size, never larger than the screen, never partly off it) and
-// remember their size in the settings file when they close.
+// remember their size in the settings file when they close. On a screen
+// smaller than its own size a window that lays itself out (the table
+// windows, Scan & Decode) shrinks to fit; one whose controls follow it keeps
+// its own size.
 
 #include <QSize>
 #include <string>
