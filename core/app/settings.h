@@ -1,8 +1,8 @@
 #pragma once
 // The settings file Braidor.xml in the program folder: last configuration,
 // last IP address, language, the four option flags, the address of the
-// version server that the update check asks and the last size of each
-// window that the user can enlarge.
+// version server that the update check asks, the converter model last used
+// and the last size of each window that the user can enlarge.
 
 #include <filesystem>
 #include <map>
@@ -33,6 +33,8 @@ struct Settings {
         bool operator==(const WindowSize&) const = default;
     };
     std::map<std::string, WindowSize> window_sizes;
+    // The converter model last used in this program folder; -1: none yet.
+    int product_code = -1;
 
     bool operator==(const Settings&) const = default;
 };

@@ -19,6 +19,7 @@
 #include "app/file_written_note.h"
 #include "app/messages.h"
 #include "app/qt_text.h"
+#include "app/save_history.h"
 #include "app/window_look.h"
 #include "app/window_size.h"
 #include "common/text.h"
@@ -517,6 +518,7 @@ void TFMeter_Bus::Btn_OKClick() {
         return;
     }
     confirm_overwrite_ = false;
+    record_saved(this, session_, "M-Bus network");
     accept();
 }
 
@@ -542,6 +544,7 @@ void TFMeter_Bus::Btn_ImportClick() {
         show_information(this, mbus::kImportSameFileText);
         return;
     }
+    record_saved(this, session_, "Import Network");
     load();
     if (!load_problems_.empty()) {
         show_error(this, load_problems_);

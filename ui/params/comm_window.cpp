@@ -16,6 +16,7 @@
 
 #include "app/messages.h"
 #include "app/qt_text.h"
+#include "app/save_history.h"
 #include "app/window_look.h"
 #include "params/parameter_checks.h"
 #include "params/parameter_file.h"
@@ -563,6 +564,7 @@ void TFParGen::Btn_OKClick() {
         show_error(this, saved.message());
         return;
     }
+    record_saved(this, session_, "Set Communication");
     accept();
 }
 

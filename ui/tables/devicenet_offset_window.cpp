@@ -13,6 +13,7 @@
 
 #include "app/messages.h"
 #include "app/qt_text.h"
+#include "app/save_history.h"
 #include "app/window_look.h"
 #include "app/window_size.h"
 
@@ -235,6 +236,7 @@ void DeviceNetOffsetWindow::bitbtn1Click() {
         show_error(this, saved.message());
         return;
     }
+    record_saved(this, session_, "DeviceNet offsets");
     accept();
 }
 
