@@ -1,9 +1,11 @@
 #pragma once
 // The settings file Braidor.xml in the program folder: last configuration,
 // last IP address, language, the four option flags, the address of the
-// version server that the update check asks and the converter model last used.
+// version server that the update check asks, the converter model last used
+// and the last size of each window that the user can enlarge.
 
 #include <filesystem>
+#include <map>
 #include <string>
 
 #include "app/version_check.h"
@@ -23,6 +25,14 @@ struct Settings {
     // The local UDP port of the poll-state window (another one lets the
     // window and a converter simulator share one machine).
     int poll_local_port = 5000;
+    // The last size of each resizable window, by the window's name; written
+    // only when there is one.
+    struct WindowSize {
+        int width = 0;
+        int height = 0;
+        bool operator==(const WindowSize&) const = default;
+    };
+    std::map<std::string, WindowSize> window_sizes;
     // The converter model last used in this program folder; -1: none yet.
     int product_code = -1;
 

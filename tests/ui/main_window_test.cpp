@@ -8,6 +8,7 @@
 #include <set>
 
 #include "app/main_window.h"
+#include "app/open_conf_dialog.h"
 #include "app/settings.h"
 #include "support/test_support.h"
 #include "ui/ui_test_support.h"
@@ -295,6 +296,60 @@ TEST_F(MainWindowFixture, ASecondInstanceIsToldTheConfigurationIsInUse) {
     const app::Settings saved = app::read_settings(home / "Braidor.xml");
     EXPECT_EQ(saved.project_name, "Plant2");
     EXPECT_EQ(saved.ip_address, "10.9.8.7");
+}
+
+TEST_F(MainWindowFixture, ADisabledSnmpStepSaysWhatEnablesIt) {
+    struct Case {
+        int product_code;
+        const char* parameters;
+        const char* tooltip;
+    };
+    const Case cases[] = {
+        {21, "<Par_Gen><SNMP_MAP>Fixed</SNMP_MAP></Par_Gen>", "Enabled by SNMP Map = Variable in Set Communication."},
+        {18, "<Par_Gen><SNMP_MapType>0</SNMP_MapType></Par_Gen>",
+         "Enabled by Map Type = Dynamic Map (Recommended) in Set Communication."},
+        {18, "<Par_Gen><SNMP_MapType>1</SNMP_MapType></Par_Gen>", ""},  // enabled: nothing to say
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.product_code);
+        test::ScratchDir program;
+        fs::create_directories(program / "PROJECTS" / "P");
+        test::write_file(program / "PROJECTS" / "P" / "ParGen.xml", c.parameters);
+        app::Session session(c.product_code, program.path());
+        session.activate("P");
+        TFBraidoreFirmWare window(session);
+        window.show();
+        for (const char* step : {"Btn_SNMP_Trap", "Btn_SNMP_MIB"}) {
+            auto* button = child<QPushButton>(&window, step);
+            EXPECT_EQ(button->isEnabled(), *c.tooltip == '\0') << step;
+            EXPECT_EQ(button->toolTip().toStdString(), c.tooltip) << step;
+        }
+    }
+}
+
+TEST_F(MainWindowFixture, WithoutNewConfigurationTheWindowsSayWhereToPutOne) {
+    app::Session session(2004, home.path());
+    const std::string projects = (home / "PROJECTS").lexically_normal().string();
+    TFBraidoreFirmWare window(session);
+    window.show();
+    auto* hint = child<QLabel>(&window, "L_Name_Conf_L2");
+    EXPECT_NE(hint->text().toStdString().find("copy a configuration folder into the PROJECTS folder " + projects),
+              std::string::npos);
+    EXPECT_LE(hint->geometry().right(), window.width());  // wrapped within the window
+    TFOpenConf open(session);
+    open.show();
+    auto* none = child<QLabel>(&open, "L_None");
+    EXPECT_TRUE(none->isVisible());
+    EXPECT_EQ(none->text(), hint->text());
+    // With a configuration to open, the usual texts.
+    fs::create_directories(home / "PROJECTS" / "Plant1");
+    open.hide();
+    open.show();
+    EXPECT_FALSE(none->isVisible());
+    app::Session able(9, home.path());
+    TFBraidoreFirmWare usual(able);
+    usual.show();
+    EXPECT_EQ(child<QLabel>(&usual, "L_Name_Conf_L2")->text().toStdString(), able.texts()[10]);
 }
 
 }  // namespace
