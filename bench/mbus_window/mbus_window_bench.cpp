@@ -89,6 +89,27 @@ void BM_ModifyVariable250x20(benchmark::State& state) {
 }
 BENCHMARK(BM_ModifyVariable250x20)->Unit(benchmark::kMillisecond);
 
+// A variable modified, then Ctrl+Z and Ctrl+Y, each with the tree, panel and
+// byte count brought up to date. Budget: 50 ms per step.
+void BM_ModifyUndoRedoVariable250x20(benchmark::State& state) {
+    Plant plant;
+    ui::TFMeter_Bus window(plant.session);
+    window.show();
+    auto* tree = window.findChild<QTreeWidget*>("TV_Network");
+    tree->setCurrentItem(tree->topLevelItem(0)->child(125)->child(10));
+    auto* desc = window.findChild<QLineEdit*>("E_Var_Desc");
+    auto* modify = window.findChild<QPushButton*>("Btn_Variable");
+    int i = 0;
+    for (auto _ : state) {
+        desc->setText(QString("Value %1").arg(++i));
+        modify->click();
+        window.Undo();
+        window.Redo();
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(BM_ModifyUndoRedoVariable250x20)->Unit(benchmark::kMillisecond);
+
 void BM_SaveNetworkWindow250x20(benchmark::State& state) {
     Plant plant;
     ui::TFMeter_Bus window(plant.session);

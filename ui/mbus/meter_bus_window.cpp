@@ -17,6 +17,7 @@
 
 #include "app/messages.h"
 #include "app/qt_text.h"
+#include "app/undo_controls.h"
 #include "app/window_look.h"
 #include "common/text.h"
 #include "mbus/network_export.h"
@@ -93,6 +94,8 @@ TFMeter_Bus::TFMeter_Bus(app::Session& session, QWidget* parent)
     connect(Btn_SNMP_Access_, &QPushButton::clicked, this, &TFMeter_Bus::Btn_SNMP_AccessClick);
     connect(up, &QPushButton::clicked, this, [this] { Move_Item(-1); });
     connect(down, &QPushButton::clicked, this, [this] { Move_Item(1); });
+    undo_ = new UndoControls(this, [this] { Undo(); }, [this] { Redo(); });
+    undo_->place(kWidth - 16, 16);
     Set_Lang();
 }
 
@@ -206,6 +209,7 @@ void TFMeter_Bus::load() {
     TV_Network_->clear();  // a network read afresh opens collapsed
     rebuild_tree();
     show_selection();
+    undo_->show_steps({}, {});
 }
 
 void TFMeter_Bus::refresh_map() {
@@ -391,6 +395,21 @@ void TFMeter_Bus::Btn_SNMP_AccessClick() {
 void TFMeter_Bus::after_change() {
     rebuild_tree();
     show_selection();
+    undo_->show_steps(editor_.undo_text(), editor_.redo_text());
+}
+
+void TFMeter_Bus::Undo() {
+    if (!editor_.undo()) return;
+    after_change();
+    if (editor_.current_variable()) PC_Panel_->setCurrentWidget(TS_Variables_);
+    else if (editor_.current_node()) PC_Panel_->setCurrentWidget(TS_Nodes_);
+}
+
+void TFMeter_Bus::Redo() {
+    if (!editor_.redo()) return;
+    after_change();
+    if (editor_.current_variable()) PC_Panel_->setCurrentWidget(TS_Variables_);
+    else if (editor_.current_node()) PC_Panel_->setCurrentWidget(TS_Nodes_);
 }
 
 void TFMeter_Bus::Btn_NodeClick() {

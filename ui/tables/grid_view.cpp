@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QMouseEvent>
 
+#include "tables/grid_model.h"
+
 namespace braidor::ui {
 
 GridView::GridView(QWidget* parent) : QTableView(parent) {
@@ -91,6 +93,12 @@ void GridView::mouseDoubleClickEvent(QMouseEvent* event) {
 void GridView::clear_selected_cells() {
     QModelIndexList cells = selectionModel()->selectedIndexes();
     if (cells.isEmpty() && currentIndex().isValid()) cells.push_back(currentIndex());
+    cells.removeIf([this](const QModelIndex& cell) { return isColumnHidden(cell.column()); });
+    // A table grid clears them as one step of its history.
+    if (auto* grid = qobject_cast<GridModel*>(model())) {
+        grid->clear_cells(cells);
+        return;
+    }
     for (const QModelIndex& cell : cells) {
         if (isColumnHidden(cell.column())) continue;
         if (!(cell.flags() & (Qt::ItemIsUserCheckable | Qt::ItemIsEditable))) continue;  // read-only
