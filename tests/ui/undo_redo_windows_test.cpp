@@ -259,27 +259,30 @@ TEST_F(CommUndoFixture, TheSnmpCascadeComesBackWithItsSteps) {
     TFParGen window(*session);
     show_active(window);
     QComboBox* map = list(&window, "SNMP_MapType");
+    const int fixed = window.height();
     map->setFocus();
-    map->setCurrentIndex(1);
-    list(&window, "SNMP_VERSION")->setCurrentIndex(2);
+    map->setCurrentIndex(1);  // dynamic: the version, and with version 3 the user
     EXPECT_TRUE(row_shown(&window, "SNMP_VER3_USER"));
-    EXPECT_EQ(tooltip(&window, "Btn_Undo"), "Undo Change Version (Ctrl+Z)");
     const int tall = window.height();
+    list(&window, "SNMP_VERSION")->setCurrentIndex(0);
+    EXPECT_FALSE(row_shown(&window, "SNMP_VER3_USER"));
+    EXPECT_EQ(tooltip(&window, "Btn_Undo"), "Undo Change Version (Ctrl+Z)");
 
     undo_key(map);
-    EXPECT_FALSE(row_shown(&window, "SNMP_VER3_USER"));
-    EXPECT_TRUE(row_shown(&window, "SNMP_VERSION"));
-    EXPECT_EQ(list(&window, "SNMP_VERSION")->currentIndex(), 0);
+    EXPECT_TRUE(row_shown(&window, "SNMP_VER3_USER"));
+    EXPECT_EQ(list(&window, "SNMP_VERSION")->currentIndex(), 2);
+    EXPECT_EQ(window.height(), tall);
     undo_key(map);
     EXPECT_FALSE(row_shown(&window, "SNMP_VERSION"));
     EXPECT_EQ(map->currentIndex(), 0);
-    EXPECT_LT(window.height(), tall);
+    EXPECT_EQ(window.height(), fixed);
 
     redo_key(map);
-    shift_redo_key(map);
     EXPECT_TRUE(row_shown(&window, "SNMP_VER3_USER"));
-    EXPECT_EQ(window.height(), tall);
-    EXPECT_EQ(window.values().item("SNMP_VERSION"), 2);
+    shift_redo_key(map);
+    EXPECT_FALSE(row_shown(&window, "SNMP_VER3_USER"));
+    EXPECT_TRUE(row_shown(&window, "SNMP_VERSION"));
+    EXPECT_EQ(window.values().item("SNMP_VERSION"), 0);
 }
 
 TEST_F(CommUndoFixture, KeysInAnEntryUndoTheWindowsStepsAndTypingIsOneStep) {

@@ -68,11 +68,12 @@ TEST(ParameterHistory, EverySequenceUndoesToTheLoadedValuesAndRedoesToTheEditedO
         {"the SNMPv3 cascade comes and goes with its steps", 16,
          [](Window& w) {
              w.set("SNMP_MapType", "1");
+             w.set("SNMP_VERSION", "0");
              w.set("SNMP_VERSION", "2");
              w.set("SNMP_VER3_SECURITY_LEVEL", "2");
              w.type("SNMP_VER3_PRIVACY", "secret");
          },
-         {"Change Privacy", "Change Security Level", "Change Version", "Change Map Type"}},
+         {"Change Privacy", "Change Security Level", "Change Version", "Change Version", "Change Map Type"}},
         {"the automatic byte count fills Number Byte Out and gives it back", 10,
          [thirteen](Window& w) {
              w.type("PROFINET_NB_OUT", "44");
@@ -110,18 +111,22 @@ TEST(ParameterHistory, EverySequenceUndoesToTheLoadedValuesAndRedoesToTheEditedO
     }
 }
 
-TEST(ParameterHistory, AnUndoneCascadeHidesItsRowsAgain) {
+TEST(ParameterHistory, AnUndoneCascadeShowsAndHidesItsRowsAgain) {
     Window window(16);
-    window.set("SNMP_MapType", "1");
-    window.set("SNMP_VERSION", "2");
-    const std::string with_user = shown_rows(window.values);
-    EXPECT_NE(with_user.find("SNMP_VER3_USER"), std::string::npos) << with_user;
-    const ParameterSet* shown = window.history.undo();
-    ASSERT_TRUE(shown);
-    EXPECT_EQ(shown_rows(*shown).find("SNMP_VER3_USER"), std::string::npos);
-    EXPECT_NE(shown_rows(*shown).find("SNMP_VERSION"), std::string::npos);
-    shown = window.history.undo();
-    EXPECT_EQ(shown_rows(*shown).find("SNMP_VERSION"), std::string::npos);
+    const auto shown = [](const ParameterSet& values, const char* key) {
+        return shown_rows(values).find(std::string(key) + " ") != std::string::npos;
+    };
+    window.set("SNMP_MapType", "1");  // dynamic: the version and, with version 3, the user
+    EXPECT_TRUE(shown(window.values, "SNMP_VER3_USER"));
+    window.set("SNMP_VERSION", "0");
+    EXPECT_FALSE(shown(window.values, "SNMP_VER3_USER"));
+    const ParameterSet* undone = window.history.undo();
+    ASSERT_TRUE(undone);
+    EXPECT_TRUE(shown(*undone, "SNMP_VER3_USER"));
+    undone = window.history.undo();
+    ASSERT_TRUE(undone);
+    EXPECT_FALSE(shown(*undone, "SNMP_VERSION"));
+    EXPECT_FALSE(shown(*undone, "SNMP_VER3_USER"));
 }
 
 TEST(ParameterHistory, AnEditAfterAnUndoDropsTheRedoStepsAndNoChangeIsNoStep) {
