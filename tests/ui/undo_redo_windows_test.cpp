@@ -48,6 +48,13 @@ void show_active(Window& window) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
 }
 
+// After a message box the window is active again (the offscreen platform
+// does not hand the activation back by itself).
+void active_again(QWidget& window) {
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+}
+
 // ---- table windows ----
 
 struct TableUndoFixture : ::testing::Test {
@@ -95,6 +102,7 @@ TEST_F(TableUndoFixture, CellEditsAndRowButtonsAreUndoneAndRedoneWithTheKeys) {
     test::MessageSeen question;
     test::answer_next_message(question, "Yes");
     child<QPushButton>(&window, "Btn_DelRow")->click();
+    active_again(window);
     EXPECT_EQ(slave(window, 2), "19");
     EXPECT_EQ(tooltip(&window, "Btn_Undo"), "Undo Delete row 2 (Ctrl+Z)");
 
@@ -196,8 +204,7 @@ TEST_F(DetailUndoFixture, FrameInfoBytesAreUndoneWithTheirFrameShown) {
     info.byte_edit(2)->setFocus();
     info.byte_edit(2)->selectAll();
     QTest::keyClicks(info.byte_edit(2), "10");
-    QTest::keyClick(info.byte_edit(2), Qt::Key_Return);
-    info.frame_list()->setFocus();
+    info.frame_list()->setFocus();  // the edit is taken as it loses the focus
     info.frame_list()->setCurrentRow(1);
     EXPECT_EQ(tooltip(&info, "Btn_Undo"), "Undo Byte 2 of frame 0x181 (Ctrl+Z)");
     undo_key(info.frame_list());
@@ -347,6 +354,8 @@ TEST_F(MeterBusUndoFixture, TreeEditsAreUndoneAndRedoneWithTheirSelection) {
     test::MessageSeen question;
     test::answer_next_message(question, "Yes");
     QTest::keyClick(tree, Qt::Key_Delete);
+    active_again(window);
+    tree->setFocus();
     ASSERT_EQ(window.editor().network().nodes.size(), 1u);
     EXPECT_EQ(tooltip(&window, "Btn_Undo"), "Undo Delete node ID 5 (Ctrl+Z)");
 
