@@ -11,6 +11,7 @@
 // variables or a whole table all fit it, and only what changed is kept.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,14 +21,22 @@ namespace braidor {
 template <class Change>
 class EditHistory {
 public:
-    // At most `limit` steps are kept; the oldest goes first.
-    explicit EditHistory(std::size_t limit = 1000) : limit_(limit == 0 ? 1 : limit) {}
+    // At most `limit` steps are kept, and steps of at most `budget` weight
+    // together (what a step holds: rows, nodes, cells); the oldest go first,
+    // the last step always stays.
+    explicit EditHistory(std::size_t limit = 1000, std::size_t budget = SIZE_MAX)
+        : limit_(limit == 0 ? 1 : limit), budget_(budget) {}
 
     // The step was just done.
-    void record(std::string text, Change change) {
+    void record(std::string text, Change change, std::size_t weight = 1) {
+        for (std::size_t i = done_; i < steps_.size(); ++i) weight_ -= steps_[i].weight;
         steps_.erase(steps_.begin() + static_cast<std::ptrdiff_t>(done_), steps_.end());
-        steps_.push_back({std::move(text), std::move(change), {}});
-        if (steps_.size() > limit_) steps_.erase(steps_.begin());
+        steps_.push_back({std::move(text), std::move(change), {}, weight});
+        weight_ += weight;
+        std::size_t dropped = 0;
+        while (steps_.size() - dropped > 1 && (steps_.size() - dropped > limit_ || weight_ > budget_))
+            weight_ -= steps_[dropped++].weight;
+        steps_.erase(steps_.begin(), steps_.begin() + static_cast<std::ptrdiff_t>(dropped));
         done_ = steps_.size();
     }
     // The same, but when `merge_key` is not empty and the last step has the
@@ -72,6 +81,7 @@ public:
     void clear() {
         steps_.clear();
         done_ = 0;
+        weight_ = 0;
     }
 
 private:
@@ -79,10 +89,13 @@ private:
         std::string text;
         Change change;
         std::string merge_key;
+        std::size_t weight = 1;
     };
     std::vector<Step> steps_;
     std::size_t done_ = 0;  // steps_[0 .. done_) are done, the rest can be redone
     std::size_t limit_;
+    std::size_t budget_;
+    std::size_t weight_ = 0;  // of all steps kept
     inline static const std::string empty_;
 };
 

@@ -255,7 +255,10 @@ void NetworkEditor::record_change(Before before, std::string text) {
     change.variable_before = before.variable;
     change.node_after = node_;
     change.variable_after = variable_;
-    history_.record(std::move(text), std::move(change));
+    std::size_t weight = 1;
+    for (const auto* nodes : {&change.nodes.removed, &change.nodes.inserted})
+        for (const MeterNode& node : *nodes) weight += 1 + node.variables.size();
+    history_.record(std::move(text), std::move(change), weight);
 }
 
 bool NetworkEditor::undo() {

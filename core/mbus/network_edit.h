@@ -179,7 +179,9 @@ private:
     // "variable 2 of node ID 5", "node ID 5": the selection as step texts name it.
     std::string selected_name() const;
 
-    EditHistory<NetworkChange> history_;
+    // Some hundred thousand variables kept at the most (tens of megabytes):
+    // deleting every node of a 250 x 20 network weighs 5000.
+    EditHistory<NetworkChange> history_{1000, 200'000};
     MeterNetwork network_;
     int node_ = -1;
     int variable_ = -1;

@@ -16,6 +16,13 @@ void TableHistory::put_rows(int g, int first, const std::vector<std::vector<std:
     for (std::size_t i = 0; i < cells.size(); ++i) model_->paste_row(g, first + static_cast<int>(i), cells[i]);
 }
 
+void TableHistory::record(std::string text, TableChange change) {
+    std::size_t cells = 1;
+    for (const auto* rows : {&change.before, &change.after})
+        for (const auto& row : *rows) cells += row.size();
+    history_.record(std::move(text), std::move(change), cells);
+}
+
 void TableHistory::record_difference(int g, int first, std::vector<std::vector<std::string>> before,
                                      std::string text) {
     std::size_t from = 0;
@@ -31,7 +38,7 @@ void TableHistory::record_difference(int g, int first, std::vector<std::vector<s
     change.before.assign(std::make_move_iterator(before.begin() + static_cast<std::ptrdiff_t>(from)),
                          std::make_move_iterator(before.begin() + static_cast<std::ptrdiff_t>(to)));
     change.after = rows(g, change.place.first_row, change.place.last_row);
-    history_.record(std::move(text), std::move(change));
+    record(std::move(text), std::move(change));
 }
 
 void TableHistory::set_cell(int g, int row, int c, std::string text) {
@@ -62,7 +69,7 @@ void TableHistory::insert_row(int g, int row) {
     if (row < 1 || row > limit) return;
     TableChange change{TableChange::Kind::insert_row, {g, row, limit}, {model_->row_cells(g, limit)}, {}};
     model_->insert_row(g, row);
-    history_.record("Insert row " + std::to_string(row), std::move(change));
+    record("Insert row " + std::to_string(row), std::move(change));
 }
 
 void TableHistory::delete_row(int g, int row) {
@@ -70,7 +77,7 @@ void TableHistory::delete_row(int g, int row) {
     if (row < 1 || row > limit) return;
     TableChange change{TableChange::Kind::delete_row, {g, row, limit}, {model_->row_cells(g, row)}, {}};
     model_->delete_row(g, row);
-    history_.record("Delete row " + std::to_string(row), std::move(change));
+    record("Delete row " + std::to_string(row), std::move(change));
 }
 
 void TableHistory::paste_row(int g, int row, const RowClipboard& clipboard) {

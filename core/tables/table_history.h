@@ -77,9 +77,13 @@ private:
     // rows among them that differ now.
     void record_difference(int g, int first, std::vector<std::vector<std::string>> before, std::string text);
 
+    void record(std::string text, TableChange change);
+
     TableModel* model_;
     const app::UiTextTable* texts_;
-    EditHistory<TableChange> history_;
+    // About a million cells kept at the most (some tens of megabytes): a
+    // full page changed as a whole weighs two pages.
+    EditHistory<TableChange> history_{1000, 1'000'000};
 };
 
 }  // namespace braidor::tables
