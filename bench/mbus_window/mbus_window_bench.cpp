@@ -72,7 +72,9 @@ void BM_OpenNetworkWindow250x20(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenNetworkWindow250x20)->Unit(benchmark::kMillisecond);
 
-void BM_ModifyVariable250x20(benchmark::State& state) {
+// A variable modified, and with `undo_redo` then Ctrl+Z and Ctrl+Y, each
+// with the tree, panel and byte count brought up to date. Budget: 50 ms a step.
+void modify_variable(benchmark::State& state, bool undo_redo) {
     Plant plant;
     ui::TFMeter_Bus window(plant.session);
     window.show();
@@ -84,30 +86,18 @@ void BM_ModifyVariable250x20(benchmark::State& state) {
     for (auto _ : state) {
         desc->setText(QString("Value %1").arg(++i));
         modify->click();
+        if (undo_redo) {
+            window.Undo();
+            window.Redo();
+        }
         QApplication::processEvents();
     }
 }
+
+void BM_ModifyVariable250x20(benchmark::State& state) { modify_variable(state, false); }
 BENCHMARK(BM_ModifyVariable250x20)->Unit(benchmark::kMillisecond);
 
-// A variable modified, then Ctrl+Z and Ctrl+Y, each with the tree, panel and
-// byte count brought up to date. Budget: 50 ms per step.
-void BM_ModifyUndoRedoVariable250x20(benchmark::State& state) {
-    Plant plant;
-    ui::TFMeter_Bus window(plant.session);
-    window.show();
-    auto* tree = window.findChild<QTreeWidget*>("TV_Network");
-    tree->setCurrentItem(tree->topLevelItem(0)->child(125)->child(10));
-    auto* desc = window.findChild<QLineEdit*>("E_Var_Desc");
-    auto* modify = window.findChild<QPushButton*>("Btn_Variable");
-    int i = 0;
-    for (auto _ : state) {
-        desc->setText(QString("Value %1").arg(++i));
-        modify->click();
-        window.Undo();
-        window.Redo();
-        QApplication::processEvents();
-    }
-}
+void BM_ModifyUndoRedoVariable250x20(benchmark::State& state) { modify_variable(state, true); }
 BENCHMARK(BM_ModifyUndoRedoVariable250x20)->Unit(benchmark::kMillisecond);
 
 void BM_SaveNetworkWindow250x20(benchmark::State& state) {
