@@ -25,6 +25,7 @@
 #include "tables/devicenet_offset_window.h"
 #include "tables/grid_view.h"
 #include "tables/modbus_master_table.h"
+#include "tables/snmp_mbus_window.h"
 #include "tables/table_window.h"
 #include "ui/ui_test_support.h"
 
@@ -174,6 +175,29 @@ TEST_F(TableUndoFixture, UndoShowsThePageOfTheStep) {
     undo_key(window.grid_view(tables::kModbusReadGrid));
     EXPECT_EQ(pages->currentIndex(), tables::kModbusWriteGrid);
     EXPECT_FALSE(window.history().can_undo());
+}
+
+TEST(SnmpMbusUndo, TheGridOfTheNetworksTrapSettingsUndoesItsEdits) {
+    test::test_application();
+    test::ScratchDir home;
+    app::Session session(21, home.path());
+    mbus::MeterNode node;
+    node.id_primary = 4;
+    node.node_state = true;
+    node.variables.resize(1);
+    SnmpMbusWindow window(session, tables::mbus_snmp_nodes(mbus::MeterNetwork{{node}}));
+    show_active(window);
+    QAbstractItemModel* grid = window.grid_view()->model();
+    const int ip = window.model().column_index(0, "IP_Address");
+    grid->setData(grid->index(1, ip), "10.0.0.10", Qt::EditRole);
+    EXPECT_EQ(tooltip(&window, "Btn_Undo"),
+              "Undo Edit row 2, " + tables::column_title(window.model().column(0, ip), session.texts()) + " (Ctrl+Z)");
+    window.grid_view()->setFocus();
+    undo_key(window.grid_view());
+    EXPECT_EQ(window.model().cell(0, 2, ip), "");
+    EXPECT_EQ(window.grid_view()->current_row(), 2);
+    redo_key(window.grid_view());
+    EXPECT_EQ(window.model().cell(0, 2, ip), "10.0.0.10");
 }
 
 // ---- the detail windows of the CAN frames and the DeviceNet slaves ----

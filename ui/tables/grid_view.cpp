@@ -51,6 +51,13 @@ int GridView::current_row() const {
     return index.isValid() ? index.row() + 1 : 1;
 }
 
+void GridView::show_row(int row) {
+    const QModelIndex current = currentIndex();
+    const QModelIndex target = model()->index(row - 1, current.isValid() ? current.column() : 0);
+    setCurrentIndex(target);
+    scrollTo(target);
+}
+
 void GridView::move_down() {
     const QModelIndex index = currentIndex();
     if (!index.isValid() || index.row() + 1 >= model()->rowCount()) return;

@@ -107,10 +107,7 @@ void SnmpMbusWindow::show_history() { undo_->show_steps(history_.undo_text(), hi
 
 void SnmpMbusWindow::show_place(const tables::TableEditPlace& place) {
     grid_model_->rows_changed(1, model_.row_limit(0));
-    const QModelIndex current = view_->currentIndex();
-    const QModelIndex row = grid_model_->index(place.first_row - 1, current.isValid() ? current.column() : 0);
-    view_->setCurrentIndex(row);
-    view_->scrollTo(row);
+    view_->show_row(place.first_row);
     show_history();
 }
 

@@ -379,11 +379,7 @@ void TableWindow::show_history() { undo_->show_steps(history_.undo_text(), histo
 void TableWindow::show_place(const tables::TableEditPlace& place) {
     grid_models_[static_cast<std::size_t>(place.grid)]->rows_changed(1, model_.row_limit(place.grid));
     if (pages_) pages_->setCurrentIndex(place.grid);
-    GridView* view = grid_view(place.grid);
-    const QModelIndex current = view->currentIndex();
-    const QModelIndex row = view->model()->index(place.first_row - 1, current.isValid() ? current.column() : 0);
-    view->setCurrentIndex(row);
-    view->scrollTo(row);
+    grid_view(place.grid)->show_row(place.first_row);
     show_history();
 }
 
