@@ -149,6 +149,26 @@ TEST_F(TableUndoFixture, CellEditsAndRowButtonsAreUndoneAndRedoneWithTheKeys) {
     EXPECT_EQ(written.find("Slave_ID=\"50\""), std::string::npos) << written;  // row 3 is empty: the table ends
 }
 
+TEST_F(TableUndoFixture, TheUndoButtonTakesAChoiceStillInItsEditorAsTheLastStep) {
+    TableWindow window(session, table(), clipboard);
+    show_active(window);
+    type_cell(window, 1, "Slave_ID", "5");
+    GridView* view = window.grid_view(tables::kModbusReadGrid);
+    const QModelIndex type = view->model()->index(0, column(window, "Type"));
+    view->setFocus();
+    view->setCurrentIndex(type);
+    view->edit(type);
+    auto* combo = qobject_cast<QComboBox*>(view->indexWidget(type));
+    ASSERT_TRUE(combo);
+    combo->setCurrentIndex(combo->findText("Coil Status"));
+    child<QToolButton>(&window, "Btn_Undo")->click();
+    EXPECT_EQ(window.model().cell(tables::kModbusReadGrid, 1, column(window, "Type")), "");
+    EXPECT_EQ(slave(window, 1), "5");
+    EXPECT_EQ(window.history().redo_text(), "Edit row 1, Type");
+    child<QToolButton>(&window, "Btn_Redo")->click();
+    EXPECT_EQ(window.model().cell(tables::kModbusReadGrid, 1, column(window, "Type")), "Coil Status");
+}
+
 TEST_F(TableUndoFixture, TheHistoryLastsWhileTheWindowIsOpen) {
     TableWindow window(session, table(), clipboard);
     show_active(window);

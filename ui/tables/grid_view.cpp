@@ -58,6 +58,11 @@ void GridView::show_row(int row) {
     scrollTo(target);
 }
 
+void GridView::finish_editing() {
+    // An editor commits its value when it loses the focus.
+    if (state() == QAbstractItemView::EditingState) setFocus();
+}
+
 void GridView::move_down() {
     const QModelIndex index = currentIndex();
     if (!index.isValid() || index.row() + 1 >= model()->rowCount()) return;

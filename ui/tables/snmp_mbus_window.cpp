@@ -112,10 +112,12 @@ void SnmpMbusWindow::show_place(const tables::TableEditPlace& place) {
 }
 
 void SnmpMbusWindow::Undo() {
+    view_->finish_editing();  // a value still in its editor is the last step
     if (const auto place = history_.undo()) show_place(*place);
 }
 
 void SnmpMbusWindow::Redo() {
+    view_->finish_editing();
     if (const auto place = history_.redo()) show_place(*place);
 }
 

@@ -384,10 +384,13 @@ void TableWindow::show_place(const tables::TableEditPlace& place) {
 }
 
 void TableWindow::Undo() {
+    // A value still in its editor is taken first: it is the last step.
+    for (GridView* view : views_) view->finish_editing();
     if (const auto place = history_.undo()) show_place(*place);
 }
 
 void TableWindow::Redo() {
+    for (GridView* view : views_) view->finish_editing();
     if (const auto place = history_.redo()) show_place(*place);
 }
 
