@@ -33,7 +33,10 @@ int run_check(CliContext& ctx) {
         return kExitRefused;
     }
     for (const tables::TableEntry* table : tables::tables_of(ctx.product_code)) {
-        const Status table_checked = tables::check_table_file(*table, ctx.product_code, session.files(), session.texts());
+        std::vector<std::string> notes;
+        const Status table_checked =
+            tables::check_table_file(*table, ctx.product_code, session.files(), session.texts(), &notes);
+        for (const std::string& note : notes) ctx.err << "Note: " << note << "\n";
         if (!table_checked) {
             ctx.err << table_checked.message() << "\n";
             return kExitRefused;

@@ -1,7 +1,8 @@
 // import-csv NAME TABLE FILE [--append]: reads a CSV file into one grid of a
 // table of configuration NAME as the Import CSV button does, then checks and
 // saves the table as OK does. Nothing is written when the file is refused,
-// the table fails its check, or the table file could not be read whole.
+// the table fails its check, holds rows after an empty key row (which the
+// save would leave out), or the table file could not be read whole.
 
 #include <ostream>
 
@@ -9,6 +10,7 @@
 #include "command.h"
 #include "common/atomic_file.h"
 #include "table_args.h"
+#include "tables/stranded_rows.h"
 #include "tables/table_check.h"
 #include "tables/table_csv.h"
 #include "tables/table_file.h"
@@ -44,6 +46,12 @@ int run_import_csv(CliContext& ctx) {
     const Result<int> imported = tables::import_csv(model, grid->grid, *bytes, mode, session.texts());
     if (!imported) {
         ctx.err << imported.failure().message << "\n";
+        return kExitRefused;
+    }
+    // Rows after an empty key row would be left out of the file.
+    if (const auto stranded = tables::stranded_rows(model); !stranded.empty()) {
+        ctx.err << tables::stranded_rows_text(model, stranded, session.texts())
+                << "\nThe table file is left as it is: move those rows up or delete them in the table window.\n";
         return kExitRefused;
     }
     if (const Status checked = tables::check_table(model, session.texts()); !checked) {

@@ -1,7 +1,8 @@
 // mbus NAME [--csv FILE]: prints the M-Bus network of configuration NAME as the network
 // editor places it: every node and variable with its position and size in
-// the converter's data area (or why it is not polled), the bytes used and
-// the budget check made on saving.
+// the converter's data area (or why it is not polled), the bytes used
+// against their limit and where it comes from, and the budget check made on
+// saving.
 
 #include <filesystem>
 #include <iomanip>
@@ -88,7 +89,8 @@ int run_mbus(CliContext& ctx) {
         ctx.out << "Address map: " << target.string() << "\n";
     }
     const BudgetCheck budget = check_budget(map.bytes_used(), limits, session.texts());
-    ctx.out << session.texts()[810] << map.bytes_used() << "\n";
+    const BudgetLimit limit = budget_limit(limits);
+    ctx.out << session.texts()[810] << map.bytes_used() << " of " << limit.bytes << " (" << limit.source << ")\n";
     ctx.out << "Nodes polled: " << map.polled_nodes << " of " << loaded.network.nodes.size()
             << ", variables polled: " << map.polled_variables << "\n";
     switch (budget.verdict) {

@@ -8,7 +8,9 @@
 //   enable N | disable N                        B6: one poll (0 ... 255)
 //   enable-slave ID | disable-slave ID          B5: the polls of one slave (1 ... 247)
 // The local port is the window's (settings, default 5000; 0: any free port); replies are
-// awaited --wait-ms (default 1000 ms) and taken only from the converter.
+// awaited --wait-ms (default 3000 ms) and taken only from the converter. A write, which the
+// converter does not answer, is followed by the read that shows it was taken; without a reply
+// the command ends with a message naming the address and port and exit status 1.
 
 #include <chrono>
 #include <ostream>
@@ -28,7 +30,7 @@ struct PollArguments {
     std::string ip;
     long port = update::kConverterCommandPort;
     long local_port = -1;  // not given: the settings' port (5000 by default)
-    long wait_ms = 1000;
+    long wait_ms = update::kReplyWaitMs;
     std::vector<std::string> command;
 };
 
@@ -74,31 +76,43 @@ public:
         state_.set_converter(converter, static_cast<std::uint16_t>(args.port));
     }
 
-    // Sends one command; for a reading command waits for its reply.
-    bool run(const update::Datagram& datagram, update::PollCommand command, bool await_reply) {
+    // Sends one command and waits for its reply; a write, which the
+    // converter does not answer, is followed by the read that confirms it.
+    bool run(const update::Datagram& datagram, update::PollCommand command) {
+        if (!send(datagram, command)) return false;
+        const update::PollCommand read = update::confirming_read(command);
+        if (read != update::PollCommand::None && !send(update::read_command(read), read)) return false;
+        if (!await_reply()) return false;
+        if (read != update::PollCommand::None) ctx_.out << "sent\n";
+        return true;
+    }
+
+    const update::PollState& state() const { return state_; }
+
+private:
+    bool send(const update::Datagram& datagram, update::PollCommand command) {
         const Status sent = endpoint_.send_to(converter_, static_cast<std::uint16_t>(args_.port), datagram);
         if (!sent) {
             ctx_.err << sent.message() << "\n";
             return false;
         }
         state_.sent(command);
-        if (!await_reply) {
-            ctx_.out << "sent\n";
-            return true;
-        }
+        return true;
+    }
+
+    bool await_reply() {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(args_.wait_ms);
         for (auto now = std::chrono::steady_clock::now(); now < deadline; now = std::chrono::steady_clock::now()) {
             const auto got = endpoint_.receive(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now));
             if (got && state_.take_reply(got->from, got->from_port, got->bytes) != update::ReplyEffect::Ignored)
                 return true;
         }
-        ctx_.err << "No reply from " << args_.ip << ":" << args_.port << " within " << args_.wait_ms << " ms\n";
+        ctx_.err << update::no_reply_message(args_.ip, static_cast<std::uint16_t>(args_.port),
+                                             static_cast<int>(args_.wait_ms))
+                 << "\n";
         return false;
     }
 
-    const update::PollState& state() const { return state_; }
-
-private:
     CliContext& ctx_;
     update::DatagramEndpoint& endpoint_;
     update::Ipv4Octets converter_;
@@ -124,13 +138,12 @@ int run_poll_state(CliContext& ctx) {
     // Everything that can be refused is checked before the socket is opened.
     std::optional<update::Datagram> datagram;
     update::PollCommand command = update::PollCommand::None;
-    bool await_reply = false;
     if (verb == "read" && one_word) {
-        datagram = update::read_status_command(), command = update::PollCommand::ReadStatus, await_reply = true;
+        datagram = update::read_status_command(), command = update::PollCommand::ReadStatus;
     } else if (verb == "errors" && one_word) {
-        datagram = update::read_errors_command(), command = update::PollCommand::ReadErrors, await_reply = true;
+        datagram = update::read_errors_command(), command = update::PollCommand::ReadErrors;
     } else if (verb == "transparent" && one_word) {
-        datagram = update::read_transparent_command(), command = update::PollCommand::ReadTransparent, await_reply = true;
+        datagram = update::read_transparent_command(), command = update::PollCommand::ReadTransparent;
     } else if ((verb == "transparent-enable" || verb == "transparent-disable") && one_word) {
         datagram = update::write_transparent_command(verb == "transparent-enable");
         command = update::PollCommand::WriteTransparent;
@@ -165,7 +178,7 @@ int run_poll_state(CliContext& ctx) {
         return kExitRefused;
     }
     PollSession session_io(ctx, **endpoint, *converter, args);
-    if (!session_io.run(*datagram, command, await_reply)) return kExitRefused;
+    if (!session_io.run(*datagram, command)) return kExitRefused;
     const update::PollState& state = session_io.state();
     if (command == update::PollCommand::ReadStatus) {
         int disabled = 0, known = 0;

@@ -3,7 +3,10 @@
 // values applied through the windows' checks; optionally compiles each.
 // Prints one line per site; exits 1 when a row was refused or a compile
 // failed (the other sites are still done). --dry-run writes nothing and
-// prints what each site would get instead.
+// prints what each site would get instead. On a terminal (or with
+// --progress) the site in hand is shown on the error stream as it goes.
+
+#include <unistd.h>
 
 #include <ostream>
 
@@ -15,15 +18,29 @@
 namespace braidor::cli {
 namespace {
 
+// "site 3 of 120: Plant3" over the line before; a line break at the end.
+project::SiteProgress progress_on(std::ostream& err) {
+    return {[&err](int done, int total, const std::string& next_site) {
+                if (done < total)
+                    err << "\rsite " << done + 1 << " of " << total << ": " << next_site << "\x1b[K" << std::flush;
+                else
+                    err << "\r" << total << (total == 1 ? " site" : " sites") << " done\x1b[K\n" << std::flush;
+            },
+            nullptr};
+}
+
 int run_sites(CliContext& ctx) {
     std::vector<std::string> words;
     project::SiteRunOptions options;
     bool dry_run = false;
+    bool progress = ::isatty(STDERR_FILENO) == 1;
     for (const std::string& arg : ctx.args) {
         if (arg == "--compile") options.compile = true;
         else if (arg == "--dry-run") dry_run = true;
+        else if (arg == "--progress") progress = true;
         else words.push_back(arg);
     }
+    if (progress) options.progress = progress_on(ctx.err);
     if (words.size() != 2) return usage_error(ctx, "sites");
     app::Session session = start_session(ctx);
     const Result<std::string> bytes = read_whole_file(words[1]);
@@ -38,7 +55,8 @@ int run_sites(CliContext& ctx) {
     }
     if (dry_run) {
         const auto previews =
-            project::preview_sites(session.folders().projects, ctx.product_code, words[0], *sites, session.texts());
+            project::preview_sites(session.folders().projects, ctx.product_code, words[0], *sites, session.texts(),
+                                   options.progress);
         if (!previews) {
             ctx.err << previews.failure().message << "\n";
             return kExitRefused;
@@ -67,7 +85,7 @@ int run_sites(CliContext& ctx) {
 }
 
 const CommandRegistration registration(
-    {"sites", "BASE SITES.csv [--compile | --dry-run]",
+    {"sites", "BASE SITES.csv [--compile | --dry-run] [--progress]",
      "create or update one configuration per row of a sites table from configuration BASE", run_sites});
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "common/text.h"
 #include "compiler/table_sections.h"
 #include "tables/pgn_frame_tables.h"
+#include "tables/table_model.h"
 
 namespace braidor::compiler {
 namespace {
@@ -173,6 +174,34 @@ constexpr FieldRule kSendRules[] = {
     {"options", "FP", send_options},
 };
 
+// Earlier J1939 send rows name their trigger in T_Type. The converter's
+// table reads it as the window does not: upper-cased "ON DATA CHANGE" is
+// sent on data change with period 0; any other text on the timer with
+// SendTimer as the period, or, when SendTimer is no whole number, by the row's
+// three trigger attributes (as read from the file).
+void read_send_trigger_type(tables::TableModel& model, int grid, int row, const tables::LoadedRow& element) {
+    const int count = model.column_index(grid, "TP_NByte");
+    if (trim_view(model.cell(grid, row, count)).empty()) model.set_cell(grid, row, count, "8");
+    const auto trigger = element.attribute("T_Type");
+    if (!trigger) return;
+    const bool data_change = to_upper_ascii(*trigger) == "ON DATA CHANGE";
+    const auto period = parse_integer(trim_view(model.cell(grid, row, model.column_index(grid, "SendTimer"))));
+    if (!data_change && (!period || *period < 0)) return;
+    model.set_cell(grid, row, model.column_index(grid, "On_Request"), "N");
+    model.set_cell(grid, row, model.column_index(grid, "On_Data_Change"), data_change ? "Y" : "N");
+    model.set_cell(grid, row, model.column_index(grid, "On_Timer"), data_change ? "N" : "Y");
+}
+
+// The J1939 transmit table as the compile reads it.
+const tables::TableDescriptor& j1939_send_table() {
+    static const tables::TableDescriptor table = [] {
+        tables::TableDescriptor copy = tables::j1939_transmit_table();
+        copy.adjust_loaded_row = read_send_trigger_type;
+        return copy;
+    }();
+    return table;
+}
+
 const EntryLayout& receive_layout() { return kReceiveEntry; }
 const EntryLayout& send_layout() { return kSendEntry; }
 
@@ -194,7 +223,7 @@ const TableSection kJ1939Receive{SectionKind::j1939_frames, app::ProjectFile::J1
                                  kPgnFrameEntries, true, kJ1939ReceiveCounts, false, kReceivePadding,
                                  kJ1939ReceiveDefaults};
 const TableSection kJ1939Send{SectionKind::j1939_frames, app::ProjectFile::J1939SendFrames,
-                              tables::j1939_transmit_table, send_layout, kJ1939SendGrids,
+                              j1939_send_table, send_layout, kJ1939SendGrids,
                               kPgnFrameEntries, true, kJ1939SendCounts, false, kSendPadding};
 const TableSection kNmeaReceive{SectionKind::nmea_frames, app::ProjectFile::NmeaRecFrames,
                                 tables::nmea_receive_table, receive_layout, kNmeaReceiveGrids,

@@ -54,6 +54,13 @@ NetworkLimits load_network_limits(const std::filesystem::path& parameter_file, i
     return network_limits(loaded.values);
 }
 
+BudgetLimit budget_limit(const NetworkLimits& limits) {
+    if (limits.map.product_code == kSnmpAgent) return {kSnmpDataBytes, "data area"};
+    if (limits.working_mode != 0 || limits.auto_calculation || limits.byte_limit >= kProfinetDataBytes)
+        return {kProfinetDataBytes, "data area"};
+    return {limits.byte_limit, "Number Byte Out"};
+}
+
 BudgetCheck check_budget(int bytes_used, const NetworkLimits& limits, const app::UiTextTable& texts) {
     BudgetCheck check;
     check.bytes_used = bytes_used;
@@ -107,6 +114,27 @@ Status store_number_byte_out(const std::filesystem::path& parameter_file, int pr
     if (loaded.state != params::FileState::read) return Status::success();
     loaded.values.set_text("PROFINET_NB_OUT", std::to_string(bytes_used));
     return params::save_parameters(loaded.values, parameter_file);
+}
+
+Result<SavedNetworkBytes> settle_number_byte_out(const std::filesystem::path& network_file,
+                                                 const std::filesystem::path& parameter_file, int product_code,
+                                                 const app::UiTextTable& texts) {
+    const LoadedNetwork loaded = load_network(network_file, product_code);
+    if (loaded.save_needs_confirmation()) {
+        std::string problems = loaded.problem_text();
+        if (!problems.empty()) problems.pop_back();
+        return Failure{-1, "The M-Bus network file cannot be read whole:\n" + problems};
+    }
+    const NetworkLimits limits = load_network_limits(parameter_file, product_code);
+    SavedNetworkBytes settled;
+    settled.bytes_used = compute_network_map(loaded.network, limits.map).bytes_used();
+    settled.check = check_budget(settled.bytes_used, limits, texts);
+    if (limits.auto_calculation && settled.check.verdict != BudgetVerdict::refused) {
+        if (Status stored = store_number_byte_out(parameter_file, product_code, settled.bytes_used); !stored)
+            return stored.failure();
+        settled.number_byte_out_stored = true;
+    }
+    return settled;
 }
 
 }  // namespace braidor::mbus

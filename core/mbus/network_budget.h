@@ -50,6 +50,15 @@ struct BudgetCheck {
     Failure message;  // the UI text shown for a warning or a refusal
 };
 
+// The most bytes the network may use and where that figure comes from.
+struct BudgetLimit {
+    int bytes = kProfinetDataBytes;
+    const char* source = "";  // "Number Byte Out", "data area"
+};
+// The limit check_budget holds the bytes used against: Number Byte Out set by
+// hand (up to the data area), otherwise the converter's data area.
+BudgetLimit budget_limit(const NetworkLimits& limits);
+
 // The check made on saving, over the bytes the network's data map uses.
 BudgetCheck check_budget(int bytes_used, const NetworkLimits& limits, const app::UiTextTable& texts);
 BudgetCheck check_budget(const MeterNetwork& network, const NetworkLimits& limits, const app::UiTextTable& texts);
@@ -68,5 +77,19 @@ Result<int> bytes_used_in_network_file(const std::filesystem::path& network_file
 // parameter file becomes bytes_used, through the parameter model. A missing
 // parameter file is left missing; an unreadable one is left as it is.
 Status store_number_byte_out(const std::filesystem::path& parameter_file, int product_code, int bytes_used);
+
+// After the network file was written outside the network editor (a scan
+// saved into it): with the automatic calculation on, Number Byte Out becomes
+// the bytes the network uses (unless they pass the data area); otherwise the
+// saved network's budget check says whether Number Byte Out is now too small.
+struct SavedNetworkBytes {
+    int bytes_used = 1;
+    bool number_byte_out_stored = false;
+    BudgetCheck check;  // fits, or the warning or refusal to show
+};
+// A network file that cannot be read whole fails with what could not be read.
+Result<SavedNetworkBytes> settle_number_byte_out(const std::filesystem::path& network_file,
+                                                 const std::filesystem::path& parameter_file, int product_code,
+                                                 const app::UiTextTable& texts);
 
 }  // namespace braidor::mbus

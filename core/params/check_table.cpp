@@ -130,12 +130,20 @@ constexpr int k31[] = {31};
 
 constexpr Check kProfinetAddress[] = {block("PROFINET_", 152)};
 constexpr Check kSnmpAddress[] = {block("PROFINET_", 865)};
+// A level that authenticates needs a user and keys of at least 8 bytes (as
+// text, or as 16 hexadecimal digits).
+constexpr Check kSnmpUser = text_rule(Rule::min_chars, "SNMP_VER3_USER", 1, 2040, kAuthorityUsed);
+constexpr Check kSnmpAuthorityLength = text_rule(Rule::min_chars, "SNMP_VER3_AUTHORITY", 8, 1836, kAuthorityUsed);
 constexpr Check kSnmpPassPhrases[] = {
-    text_rule(Rule::min_chars, "SNMP_VER3_AUTHORITY", 8, 1836, kAuthorityUsed),
+    kSnmpUser,
+    kSnmpAuthorityLength,
     text_rule(Rule::even_chars, "SNMP_VER3_PRIVACY", 0, 1801, kPrivacyInHex),
     text_rule(Rule::hex_chars, "SNMP_VER3_PRIVACY", 0, 1802, kPrivacyInHex),
+    text_rule(Rule::min_chars, "SNMP_VER3_PRIVACY", 16, 2042, kPrivacyInHex),
     text_rule(Rule::max_chars, "SNMP_VER3_PRIVACY", 16, 1803, kPrivacyDes),
     text_rule(Rule::max_chars, "SNMP_VER3_PRIVACY", 16, 1803, kPrivacyAesText),
+    text_rule(Rule::min_chars, "SNMP_VER3_PRIVACY", 8, 2041, kPrivacyDes),
+    text_rule(Rule::min_chars, "SNMP_VER3_PRIVACY", 8, 2041, kPrivacyAesText),
 };
 constexpr Check kProfinetTunnelPort[] = {port("PROFINET_PORT", 1, kTunnelPortsTaken, 164)};
 constexpr Check kSnmpTunnelPort[] = {port("PROFINET_PORT", 1, kTunnelPortsTaken, 877)};
@@ -256,7 +264,10 @@ constexpr Check kSnmpSlaveChecks[] = {
     range("PROFINET_NB_IN", 1, 1023, 922),
     range("PROFINET_NB_OUT", 1, 1023, 923),
     block("SNMP_", 924),
+    kSnmpUser,
+    kSnmpAuthorityLength,
     text_rule(Rule::max_chars, "SNMP_VER3_PRIVACY", 16, 1803, kPrivacyUsed),
+    text_rule(Rule::min_chars, "SNMP_VER3_PRIVACY", 8, 2041, kPrivacyUsed),
 };
 constexpr Check kDmxChecks[] = {range("DMX_CHANNELS", 1, 512, 939)};
 constexpr Check kEthernetChecks[] = {

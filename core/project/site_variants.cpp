@@ -54,6 +54,8 @@ std::optional<std::string> resolve_grid(int product_code, std::string_view name,
         return std::nullopt;
     }
     problem = "this product code has no table \"" + std::string(name) + "\"";
+    const std::string names = tables::grid_names(product_code);
+    problem += names.empty() ? std::string(": it has no tables") : "; its tables are " + names;
     return std::nullopt;
 }
 
@@ -277,6 +279,32 @@ Result<std::map<std::string, std::string>> base_files(const fs::path& configurat
     return files;
 }
 
+// Reports before each site; false when the run is to stop here.
+bool go_on(const SiteProgress& progress, const SitesTable& sites, std::size_t done) {
+    const int total = static_cast<int>(sites.rows.size());
+    if (done < sites.rows.size() && progress.cancel != nullptr && progress.cancel->load()) return false;
+    if (progress.report)
+        progress.report(static_cast<int>(done), total, done < sites.rows.size() ? sites.rows[done].site : std::string());
+    return done < sites.rows.size();
+}
+
+// A value as the window's list shows it: the position stored for a list
+// key as its item's text ("9600", not 5).
+std::string shown_value(int product_code, std::string_view place, const std::string& value) {
+    const params::VariantParameters* variant = params::variant_parameters(product_code);
+    const params::KeyDescriptor* field = variant ? variant->find(place) : nullptr;
+    if (!field || field->kind != params::KeyKind::index || field->storage == params::Storage::version_flags)
+        return value;
+    const auto position = parse_decimal(trim_view(value));
+    if (!position || *position < 0 || *position >= static_cast<std::int64_t>(field->items.size())) return value;
+    return std::string(field->items[static_cast<std::size_t>(*position)]);
+}
+
+SiteValue shown_site_value(int product_code, std::string address, std::string_view place, const std::string& old_value,
+                           const std::string& new_value) {
+    return {std::move(address), shown_value(product_code, place, old_value), shown_value(product_code, place, new_value)};
+}
+
 // A column's place as the configuration compare names it.
 std::string column_place(const SiteColumn& column) {
     if (!column.is_cell) return column.key;
@@ -356,7 +384,8 @@ Result<std::vector<SiteResult>> apply_sites(const fs::path& configurations, int 
     ScratchFolder scratch;
     std::vector<SiteResult> results;
     std::set<std::string> done;
-    for (const SiteRow& row : sites.rows) {
+    for (std::size_t r = 0; go_on(options.progress, sites, r); ++r) {
+        const SiteRow& row = sites.rows[r];
         SiteResult result;
         result.site = row.site;
         result.line = row.line;
@@ -402,14 +431,15 @@ Result<std::vector<SiteResult>> apply_sites(const fs::path& configurations, int 
 
 Result<std::vector<SitePreview>> preview_sites(const fs::path& configurations, int product_code,
                                                const std::string& base, const SitesTable& sites,
-                                               const app::UiTextTable& texts) {
+                                               const app::UiTextTable& texts, const SiteProgress& progress) {
     const Result<std::map<std::string, std::string>> base_bytes = base_files(configurations, base);
     if (!base_bytes) return base_bytes.failure();
 
     ScratchFolder scratch;
     std::vector<SitePreview> previews;
     std::set<std::string> done;
-    for (const SiteRow& row : sites.rows) {
+    for (std::size_t r = 0; go_on(progress, sites, r); ++r) {
+        const SiteRow& row = sites.rows[r];
         SitePreview preview;
         preview.site = row.site;
         preview.line = row.line;
@@ -453,16 +483,19 @@ Result<std::vector<SitePreview>> preview_sites(const fs::path& configurations, i
             if (differences)
                 for (const ConfigDifference& d : *differences)
                     if (d.place == place) found = &d;
+            const std::string_view key = column.is_cell ? std::string_view() : std::string_view(column.key);
             if (found) {
-                preview.values.push_back({column.address, found->old_value, found->new_value});
+                preview.values.push_back(
+                    shown_site_value(product_code, column.address, key, found->old_value, found->new_value));
             } else {
                 const std::string value = column_value(product_code, scratch.path(), column);
-                preview.values.push_back({column.address, value, value});
+                preview.values.push_back(shown_site_value(product_code, column.address, key, value, value));
             }
         }
         if (differences)
             for (const ConfigDifference& d : *differences)
-                if (!named.contains(d.place)) preview.values.push_back({d.place, d.old_value, d.new_value});
+                if (!named.contains(d.place))
+                    preview.values.push_back(shown_site_value(product_code, d.place, d.place, d.old_value, d.new_value));
         previews.push_back(std::move(preview));
     }
     return previews;

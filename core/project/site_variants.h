@@ -16,7 +16,9 @@
 // leaves its site exactly as it was; nothing outside the named
 // configurations is touched.
 
+#include <atomic>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,13 +64,22 @@ struct SiteResult {
     std::string message;  // the refusal, or the compile failure
 };
 
+// How far a run or a preview of many sites is, and a way to stop it. A site
+// is begun only while cancel is not set, and a site begun is finished: a
+// cancelled run leaves every site whole, those after it untouched.
+struct SiteProgress {
+    std::function<void(int done, int total, const std::string& next_site)> report;  // before each site and at the end
+    const std::atomic<bool>* cancel = nullptr;
+};
+
 struct SiteRunOptions {
     bool compile = false;
+    SiteProgress progress = {};
 };
 
 // Creates or updates every site of the table from configuration base of the
 // configurations folder. Rows are handled one by one; a refused row does not
-// stop the others.
+// stop the others. A cancelled run returns the results of the sites done.
 Result<std::vector<SiteResult>> apply_sites(const std::filesystem::path& configurations, int product_code,
                                             const std::string& base, const SitesTable& sites,
                                             const app::UiTextTable& texts, SiteRunOptions options = {});
@@ -92,10 +103,10 @@ struct SitePreview {
 };
 
 // A dry run of apply_sites: the same checks and the same outcome per site,
-// with the values each site gets.
+// with the values each site gets (a list's value as the text of its item).
 Result<std::vector<SitePreview>> preview_sites(const std::filesystem::path& configurations, int product_code,
                                                const std::string& base, const SitesTable& sites,
-                                               const app::UiTextTable& texts);
+                                               const app::UiTextTable& texts, const SiteProgress& progress = {});
 
 // "will be created", "will be updated", "unchanged", "refused"
 std::string_view preview_outcome_text(SiteOutcome outcome);

@@ -5,6 +5,7 @@
 #include "app/ui_text.h"
 #include "common/encoding.h"
 #include "common/text.h"
+#include "tables/stranded_rows.h"
 #include "tables/table_check.h"
 
 namespace braidor::tables {
@@ -171,6 +172,12 @@ Result<int> import_csv(TableModel& model, int grid, std::string_view bytes, Impo
         lines.push_back(record.line);
     }
 
+    // Appended rows would take the place of rows typed after an empty key row.
+    if (mode == ImportMode::append) {
+        if (const auto stranded = stranded_rows(model, grid); !stranded.empty())
+            return Failure{-1, stranded_rows_text(model, stranded, texts) +
+                                   "\nMove them up or delete them before appending: nothing was imported"};
+    }
     const int first = mode == ImportMode::append ? model.used_rows(grid) + 1 : 1;
     const int room = model.row_limit(grid) - first + 1;
     if (static_cast<int>(rows.size()) > room)

@@ -91,6 +91,7 @@ void read_rows(Cells& cells, int g, pugi::xml_node holder, const std::string& fi
             load.problems.push_back(file + ": " + where + " holds more than " + std::to_string(row_limit) +
                                     " rows; the rows after row " + std::to_string(row_limit) +
                                     " were not read");
+        if (row == row_limit + 1 && !grid.rows_from_limit.empty()) ++load.rows_past_setting;
         if (row > row_limit) continue;
         cells.begin_row(g, row);
         if (!names_equal(element.name(), row_name)) {

@@ -37,11 +37,19 @@ struct TableLoad {
     // included (empty when the file was not read); the table itself may end
     // earlier, at an empty key.
     std::vector<int> file_rows;
+    // Of the problems, those that say a grid whose row count follows a
+    // window setting (the DMX channel count) holds rows past it: the window
+    // and the compile leave such rows out.
+    int rows_past_setting = 0;
 
     // The file holds more than the window shows: replacing it needs the
     // user's confirmation.
     bool save_needs_confirmation() const {
         return state == TableFileState::incomplete || state == TableFileState::unreadable;
+    }
+    // The only problems are rows past a window setting.
+    bool only_rows_past_setting() const {
+        return !problems.empty() && static_cast<int>(problems.size()) == rows_past_setting;
     }
     // Every problem, one per line.
     std::string message() const;

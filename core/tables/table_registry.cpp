@@ -108,14 +108,29 @@ TableModel make_table_model(const TableEntry& table, int product_code, const app
     return TableModel(*table.descriptor, std::move(context));
 }
 
+std::string grid_names(int product_code) {
+    std::string names;
+    for (const TableEntry* table : tables_of(product_code))
+        for (const GridDescriptor& grid : table->descriptor->grids) {
+            const std::string file(app::project_file_info(table->file).name);
+            const std::string by_file = table->descriptor->grids.size() == 1 ? file : file + "/" + std::string(grid.section);
+            names += (names.empty() ? "" : ", ") + std::string(grid.name) + " (" + by_file + ")";
+        }
+    return names;
+}
+
 Status check_table_file(const TableEntry& table, int product_code, const app::ProjectFiles& files,
-                        const app::UiTextTable& texts) {
+                        const app::UiTextTable& texts, std::vector<std::string>* notes) {
     const auto path = files.path(table.file);
     std::error_code ec;
     if (!path || !std::filesystem::exists(*path, ec)) return Status::success();
     TableModel model = make_table_model(table, product_code, files);
     const TableLoad load = load_table(model, *path);
-    if (load.save_needs_confirmation()) return Failure{-1, load.message()};
+    if (load.only_rows_past_setting()) {
+        if (notes != nullptr) notes->push_back(load.message());
+    } else if (load.save_needs_confirmation()) {
+        return Failure{-1, load.message()};
+    }
     return check_table(model, texts);
 }
 

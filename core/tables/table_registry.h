@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -40,6 +41,10 @@ struct GridRef {
 };
 std::optional<GridRef> find_grid(int product_code, std::string_view grid_name);
 
+// Every grid of the product code's tables with its file (and section),
+// "modbus-read (ModbusM_SetAccess.xml/Modbus_Read), ..."; empty when none.
+std::string grid_names(int product_code);
+
 // A model of the table for one showing: its limits and flags read from the
 // parameter file of the project (a missing file gives the documented
 // defaults). The cells are empty.
@@ -47,8 +52,10 @@ TableModel make_table_model(const TableEntry& table, int product_code, const app
 
 // The table file of a project as its window would find it on OK: a missing
 // file passes, a file that cannot be read whole fails with what could not be
-// read, otherwise the table's check.
+// read, otherwise the table's check. Rows past a window setting (more DMX
+// default values than channels) are left out as the window and the compile
+// leave them out; what was left out is added to notes when given.
 Status check_table_file(const TableEntry& table, int product_code, const app::ProjectFiles& files,
-                        const app::UiTextTable& texts);
+                        const app::UiTextTable& texts, std::vector<std::string>* notes = nullptr);
 
 }  // namespace braidor::tables

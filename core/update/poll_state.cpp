@@ -52,6 +52,33 @@ Result<Datagram> single_poll_command(std::string_view poll_number_text, bool dis
 
 PollState::PollState() { read_status_.fill(PollFlag::Unknown); }
 
+bool awaits_reply(PollCommand command) {
+    return command == PollCommand::ReadStatus || command == PollCommand::ReadErrors ||
+           command == PollCommand::ReadTransparent;
+}
+
+PollCommand confirming_read(PollCommand command) {
+    switch (command) {
+    case PollCommand::WriteStatus:
+    case PollCommand::SlavePolls:
+    case PollCommand::SinglePoll:
+        return PollCommand::ReadStatus;
+    case PollCommand::WriteTransparent:
+        return PollCommand::ReadTransparent;
+    default:
+        return PollCommand::None;
+    }
+}
+
+Datagram read_command(PollCommand command) {
+    return awaits_reply(command) ? Datagram{code(command)} : Datagram{};
+}
+
+std::string no_reply_message(std::string_view address, std::uint16_t port, int wait_ms) {
+    return "No reply from " + std::string(address) + ":" + std::to_string(port) + " within " +
+           std::to_string(wait_ms) + " ms: the converter does not answer at this address and port";
+}
+
 void PollState::set_converter(std::array<std::uint8_t, 4> address, std::uint16_t port) {
     converter_ = address;
     converter_port_ = port;

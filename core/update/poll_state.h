@@ -50,6 +50,18 @@ Datagram read_transparent_command();
 Result<Datagram> slave_polls_command(std::string_view slave_id_text, bool disable, std::string_view message);
 Result<Datagram> single_poll_command(std::string_view poll_number_text, bool disable, std::string_view message);
 
+// How long a command waits for the converter's reply.
+inline constexpr int kReplyWaitMs = 3000;
+// The converter answers only the reading commands B0, B2 and B4.
+bool awaits_reply(PollCommand command);
+// A write is answered by nothing; the read sent after it shows that the
+// converter took it: B0 after B1, B5 and B6, B4 after B3; None for a read.
+PollCommand confirming_read(PollCommand command);
+// The datagram of a reading command (B0, B2, B4); empty for any other.
+Datagram read_command(PollCommand command);
+// What is said when the converter at address:port has not answered.
+std::string no_reply_message(std::string_view address, std::uint16_t port, int wait_ms);
+
 // What one reply changed.
 enum class ReplyEffect { Ignored, Flags, Errors, Transparent };
 

@@ -55,6 +55,30 @@ TEST(CliCheck, ChecksTheConfigurationsParameterFileAsTheWindowDoes) {
     EXPECT_EQ(run.out, "OK\n");
 }
 
+// SNMPv3 settings the converter could not use are refused, naming the field.
+TEST(CliCheck, SnmpV3WithoutUserOrWithAShortKeyIsRefused) {
+    ScratchDir home;
+    const fs::path project = home / "PROJECTS" / "Plant1";
+    fs::create_directories(project);
+    const auto parameters = [&](const std::string& user, const std::string& privacy) {
+        write_file(project / "ParGen.xml",
+                   "<Par_Gen><SNMP_VERSION1>0</SNMP_VERSION1><SNMP_VERSION2>0</SNMP_VERSION2>"
+                   "<SNMP_VERSION3>1</SNMP_VERSION3><SNMP_VER3_USER>" + user + "</SNMP_VER3_USER>"
+                   "<SNMP_VER3_SECURITY_LEVEL>Auth Priv</SNMP_VER3_SECURITY_LEVEL>"
+                   "<SNMP_VER3_AUTHORITY>authority</SNMP_VER3_AUTHORITY><SNMP_VER3_PRIVACY_MODE>DES"
+                   "</SNMP_VER3_PRIVACY_MODE><SNMP_VER3_PRIVACY>" + privacy + "</SNMP_VER3_PRIVACY></Par_Gen>");
+        return run_cli({"--home", home.path().string(), "--product", "15", "check", "Plant1"});
+    };
+    CliRun run = parameters("", "privacy1");
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.err, "Error SNMP!! User must not be empty when the Security Level uses authentication or privacy\n");
+    run = parameters("operator", "short");
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.err, "Error SNMP!! Privacy Password must have at least 8 characters\n");
+    run = parameters("operator", "privacy1");
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+}
+
 TEST(CliCheck, RefusesWhatItCannotCheck) {
     ScratchDir home;
     fs::create_directories(home / "PROJECTS" / "Plant1");

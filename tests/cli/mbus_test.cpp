@@ -225,7 +225,7 @@ TEST(CliMBus, PrintedPositionsAndTheAddressMapAreTheDataMap) {
             int compiled_bytes = 0;
             EXPECT_EQ(section_items(dumped_meters(dumped.out), compiled_bytes), expected) << dumped.out;
             EXPECT_EQ(compiled_bytes, editor_map.bytes_used());
-            EXPECT_NE(run.out.find("Bytes Used : " + std::to_string(compiled_bytes) + "\n"), std::string::npos);
+            EXPECT_NE(run.out.find("Bytes Used : " + std::to_string(compiled_bytes) + " of "), std::string::npos);
             if (c.product_code == 10) {
                 const auto values =
                     params::load_parameters(*params::variant_parameters(10), project.folder / "ParGen.xml").values;
@@ -256,13 +256,39 @@ TEST(CliMBus, AFixedMapNetworkOverTheDataAreaIsRefused) {
     EXPECT_EQ(run.err, "Error!! Bytes Used for the configuration are more of 1024\n");
     run = project.run(21, {"mbus", "Plant1"});
     EXPECT_EQ(run.exit_code, 1);
-    EXPECT_NE(run.out.find("Bytes Used : 1200\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("Bytes Used : 1200 of 1024 (data area)\n"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("Budget: Error!! Bytes Used for the configuration are more of 1024\n"), std::string::npos);
     run = project.run(21, {"compile", "Plant1"});
     EXPECT_EQ(run.exit_code, 1);
     EXPECT_NE(run.err.find("Error!! Bytes Used for the configuration are more of 1024"), std::string::npos) << run.err;
     EXPECT_FALSE(fs::exists(project.folder / "bin" / "bank.bin"));
     EXPECT_FALSE(fs::exists(project.folder / "bin" / "bank3.bin"));
+}
+
+// The bytes used are printed against the limit the budget holds them to,
+// with where that limit comes from.
+TEST(CliMBus, TheBudgetIsPrintedAsAFigure) {
+    struct Case {
+        const char* number_byte_out;
+        bool auto_calculation;
+        const char* figure;
+    };
+    const MeterNetwork network{{node(1, {var(6), var(6)}), node(2, {var(2)})}};
+    const int used = compute_network_map(network, {10, false, false}).bytes_used();
+    const std::string bytes = "Bytes Used : " + std::to_string(used);
+    for (const Case c : {Case{"200", false, " of 200 (Number Byte Out)\n"}, Case{"3", false, " of 3 (Number Byte Out)\n"},
+                         Case{"200", true, " of 1439 (data area)\n"}, Case{"5000", false, " of 1439 (data area)\n"}}) {
+        SCOPED_TRACE(c.figure);
+        Project project;
+        params::ParameterSet values(*params::variant_parameters(10));
+        values.set_text("PROFINET_NB_OUT", c.number_byte_out);
+        values.set_flag("PROFINET_AUTO_CALC_BYTE", c.auto_calculation);
+        ASSERT_TRUE(params::save_parameters(values, project.folder / "ParGen.xml").ok());
+        ASSERT_TRUE(save_network(network, 10, project.folder / "M_Bus.xml").ok());
+        const CliRun run = project.run(10, {"mbus", "Plant1"});
+        EXPECT_EQ(run.exit_code, 0) << run.err;
+        EXPECT_NE(run.out.find(bytes + c.figure), std::string::npos) << run.out;
+    }
 }
 
 TEST(CliMBus, ANetworkFileReadInPartIsNamedAndRefused) {

@@ -179,10 +179,16 @@ TEST(CliPollState, DoesWhatTheWindowButtonsDo) {
     EXPECT_EQ(poll({"write", "1025"}).exit_code, 1);
     EXPECT_EQ(poll({"jump"}).exit_code, 2);
 
-    const CliRun nobody = run_cli(words(home, "4", {"poll-state", "--ip", "127.0.0.1", "--port", "9", "--local-port",
-                                                    "0", "--wait-ms", "200", "read"}));
-    EXPECT_EQ(nobody.exit_code, 1);
-    EXPECT_EQ(nobody.err, "No reply from 127.0.0.1:9 within 200 ms\n");
+    // A silent endpoint: every command, a write too, ends with the message and exit status 1.
+    for (const char* command : {"read", "errors", "transparent", "transparent-enable", "write"}) {
+        const CliRun nobody = run_cli(words(home, "4", {"poll-state", "--ip", "127.0.0.1", "--port", "9",
+                                                        "--local-port", "0", "--wait-ms", "200", command}));
+        EXPECT_EQ(nobody.exit_code, 1) << command;
+        EXPECT_EQ(nobody.out, "") << command;
+        EXPECT_EQ(nobody.err,
+                  "No reply from 127.0.0.1:9 within 200 ms: the converter does not answer at this address and port\n")
+            << command;
+    }
 }
 
 }  // namespace

@@ -75,14 +75,26 @@ TEST_F(CliSetShow, SnmpSettingsByTheirTexts) {
     EXPECT_EQ(run.exit_code, 1);
     EXPECT_EQ(run.err, "SNMP_VER3_PRIVACY: \"" + std::string(17, 'p') +
                            "\" is not accepted; it accepts a text of at most 15 characters\n");
+    // A level that authenticates needs a user and keys of 8 characters.
     run = cli("20", {"set", "Plant1", "PROFINET_NB_IN=100", "PROFINET_NB_OUT=100", "SNMP_VERSION=3",
-                     "SNMP_VER3_SECURITY_LEVEL=Auth Priv", "SNMP_VER3_PRIVACY=secret"});
+                     "SNMP_VER3_SECURITY_LEVEL=Auth Priv", "SNMP_VER3_AUTHORITY=authority", "SNMP_VER3_PRIVACY=secret12"});
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.err, "Error SNMP!! User must not be empty when the Security Level uses authentication or privacy\n");
+    run = cli("20", {"set", "Plant1", "PROFINET_NB_IN=100", "PROFINET_NB_OUT=100", "SNMP_VERSION=3",
+                     "SNMP_VER3_SECURITY_LEVEL=Auth Priv", "SNMP_VER3_USER=operator", "SNMP_VER3_AUTHORITY=authority",
+                     "SNMP_VER3_PRIVACY=secret"});
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.err, "Error SNMP!! Privacy Password must have at least 8 characters\n");
+    run = cli("20", {"set", "Plant1", "PROFINET_NB_IN=100", "PROFINET_NB_OUT=100", "SNMP_VERSION=3",
+                     "SNMP_VER3_SECURITY_LEVEL=Auth Priv", "SNMP_VER3_USER=operator", "SNMP_VER3_AUTHORITY=authority",
+                     "SNMP_VER3_PRIVACY=secret12"});
     EXPECT_EQ(run.exit_code, 0) << run.err;
     EXPECT_NE(read_file(file).find("<SNMP_VERSION1>0</SNMP_VERSION1><SNMP_VERSION2>0</SNMP_VERSION2>"
                                    "<SNMP_VERSION3>1</SNMP_VERSION3>"),
               std::string::npos);
     run = cli("20", {"show", "Plant1"});
-    EXPECT_NE(run.out.find("SNMP_VERSION=3\nSNMP_VER3_USER=\nSNMP_VER3_SECURITY_LEVEL=Auth Priv\n"), std::string::npos)
+    EXPECT_NE(run.out.find("SNMP_VERSION=3\nSNMP_VER3_USER=operator\nSNMP_VER3_SECURITY_LEVEL=Auth Priv\n"),
+              std::string::npos)
         << run.out;
 }
 

@@ -165,6 +165,33 @@ TEST_F(SitesHome, ADryRunShowsWhatEachSiteWouldGetAndWritesNothing) {
     EXPECT_EQ(par("South").find(">south2<"), std::string::npos);
 }
 
+// A list's value reads as the text of its item, as the CSV gives it.
+TEST_F(SitesHome, ListValuesReadAsTheirTexts) {
+    write_file(home / "sites.csv", "site;MODBUS_MASTER_BAUDRATE\nNorth;9600\n");
+    CliRun run = cli({"sites", "Base", (home / "sites.csv").string(), "--dry-run"});
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_NE(run.out.find("  MODBUS_MASTER_BAUDRATE: \""), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\" -> \"9600\"\n"), std::string::npos) << run.out;
+    ASSERT_EQ(sites("site;MODBUS_MASTER_BAUDRATE\nNorth;9600\n").exit_code, 0);
+    run = cli({"sites", "Base", (home / "sites.csv").string(), "--dry-run"});
+    EXPECT_EQ(run.out, "line 2: North unchanged\n  MODBUS_MASTER_BAUDRATE: \"9600\" (as now)\n");
+}
+
+// With --progress (as on a terminal) the site in hand is shown as the run goes.
+TEST_F(SitesHome, ProgressIsShownSiteBySite) {
+    write_file(home / "sites.csv", kThreeSites);
+    for (const char* mode : {"--progress", "--dry-run"}) {
+        std::vector<std::string> words = {"sites", "Base", (home / "sites.csv").string(), "--progress"};
+        if (std::string(mode) == "--dry-run") words.push_back(mode);
+        const CliRun run = cli(words);
+        EXPECT_EQ(run.exit_code, 0) << run.err;
+        EXPECT_EQ(run.err,
+                  "\rsite 1 of 3: North\x1b[K\rsite 2 of 3: South\x1b[K\rsite 3 of 3: East\x1b[K\r3 sites done\x1b[K\n");
+    }
+    // Without a terminal and without --progress: nothing but the report.
+    EXPECT_EQ(sites(kThreeSites).err, "");
+}
+
 TEST_F(SitesHome, ATableThatCannotBeUsedChangesNoSite) {
     struct Case {
         const char* header;
@@ -172,7 +199,9 @@ TEST_F(SitesHome, ATableThatCannotBeUsedChangesNoSite) {
     };
     for (const Case& c : {
              Case{"site;NO_SUCH_KEY", "column \"NO_SUCH_KEY\": this product code has no parameter key NO_SUCH_KEY"},
-             Case{"site;can-receive:1:ID", "column \"can-receive:1:ID\": this product code has no table \"can-receive\""},
+             Case{"site;can-receive:1:ID", "column \"can-receive:1:ID\": this product code has no table \"can-receive\"; "
+                                           "its tables are modbus-read (ModbusM_SetAccess.xml/Modbus_Read), "
+                                           "modbus-write (ModbusM_SetAccess.xml/Modbus_Write)"},
              Case{"site;modbus-read:0:Slave_ID", "column \"modbus-read:0:Slave_ID\": the row must be a number from 1 to 512"},
              Case{"site;modbus-read:1:Colour", "column \"modbus-read:1:Colour\": modbus-read has no column Colour"},
              Case{"PROFINET_IP4", "the sites table has no column \"site\""},

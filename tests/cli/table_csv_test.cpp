@@ -53,6 +53,27 @@ TEST(CliTables, ImportThenExportGivesTheFileBackAndCheckSeesTheTable) {
     EXPECT_EQ(run.err, "Error row 1!! [Modbus Write] Too many bytes to read starting from the Position indicate\n");
 }
 
+// A table whose rows go on after an empty key row: the save would leave
+// those rows out, so no import saves it.
+TEST(CliTables, RowsAfterAnEmptyKeyRowStopTheImport) {
+    ModbusHome h;
+    const std::string row = "Type=\"Holding Register\" Address=\"0\" NPoint=\"1\" PollTime=\"100\" MaxError=\"3\" "
+                            "Position=\"0\" Bit=\"\" Mnemonic=\"\"";
+    const std::string kept = "<EtherNetIP_to_Modbus><Modbus_Read><row Slave_ID=\"1\" " + row + "/><row Slave_ID=\"\" " +
+                             row + "/><row Slave_ID=\"3\" " + row + "/></Modbus_Read><Modbus_Write/></EtherNetIP_to_Modbus>";
+    write_file(h.table, kept);
+    write_file(h.home / "in.csv", std::string(kHeader) + "Y;7;Holding Register;0;1;100;3;0;;N;N;;\r\n");
+    const std::string stranded =
+        "Row 3 of Modbus_Read comes after row 2, whose Slave ID is empty: the table ends there, so it would not be saved.\n";
+    CliRun run = h.run({"import-csv", "Plant1", "modbus-read", (h.home / "in.csv").string(), "--append"});
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.err, stranded + "Move them up or delete them before appending: nothing was imported\n");
+    run = h.run({"import-csv", "Plant1", "modbus-write", (h.home / "in.csv").string()});
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.err, stranded + "The table file is left as it is: move those rows up or delete them in the table window.\n");
+    EXPECT_EQ(read_file(h.table), kept);
+}
+
 TEST(CliTables, RefusedImportsLeaveTheTableFileAlone) {
     ModbusHome h;
     const std::string kept = "<EtherNetIP_to_Modbus><Modbus_Read><row Slave_ID=\"1\"/></Modbus_Read>"

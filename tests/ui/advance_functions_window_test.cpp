@@ -78,7 +78,10 @@ TEST_F(AdvanceFunctionsFixture, ReadsChangesAndReadsAgainFromTheSimulator) {
     EXPECT_EQ(cell(window, "ACG", 1023, 2), "Enable");
 
     child<QPushButton>(&window, "Btn_Read_Status")->click();
+    EXPECT_TRUE(window.waiting_for_reply());
     QTRY_COMPARE_WITH_TIMEOUT(cell(window, "ACG", 2, 1), QString("Enable"), 3000);
+    EXPECT_FALSE(window.waiting_for_reply());
+    EXPECT_FALSE(child<QLabel>(&window, "L_Reply_Status")->isVisible());
 
     // Disable poll 3 through the Write Status column and read it back.
     child<QTableWidget>(&window, "ACG")->item(2, 2)->setText("Disable");
@@ -113,6 +116,38 @@ TEST_F(AdvanceFunctionsFixture, ReadsChangesAndReadsAgainFromTheSimulator) {
     EXPECT_EQ(cell(window, "ACG", 2, 2), "Enable");
     window.close();
     EXPECT_EQ(window.bound_port(), 0);  // the endpoint is closed with the window
+}
+
+// A converter that does not answer: every command shows that the window
+// waits, then says that nothing came, naming the address and port.
+TEST_F(AdvanceFunctionsFixture, ASilentConverterIsSaidAfterTheWait) {
+    QUdpSocket silent;  // bound, so that nothing else answers on its port
+    ASSERT_TRUE(silent.bind(QHostAddress::LocalHost, 0));
+    TFAdvanceFunctions window(session);
+    window.set_ports(0, silent.localPort());
+    window.set_reply_wait(300);
+    window.show();
+    const QString port = QString::number(silent.localPort());
+    const std::string expected = "No reply from 127.0.0.1:" + port.toStdString() +
+                                 " within 300 ms: the converter does not answer at this address and port";
+    for (const char* button : {"Btn_Read_Status", "Btn_Write_Status", "Btn_Read_Errors",
+                               "Btn_Read_Status_Transparent_Mode", "Btn_Write_Status_Transparent_Mode",
+                               "Btn_B5_Write", "Btn_B6_Write"}) {
+        SCOPED_TRACE(button);
+        test::MessageSeen told;
+        test::answer_next_message(told);
+        child<QPushButton>(&window, button)->click();
+        EXPECT_TRUE(window.waiting_for_reply());
+        auto* status = child<QLabel>(&window, "L_Reply_Status");
+        EXPECT_TRUE(status->isVisible());
+        EXPECT_EQ(status->text(), "Waiting for the converter at 127.0.0.1:" + port + " ...");
+        QTRY_VERIFY_WITH_TIMEOUT(told.seen, 3000);
+        EXPECT_EQ(told.text, expected);
+        EXPECT_FALSE(window.waiting_for_reply());
+        EXPECT_FALSE(status->isVisible());
+    }
+    // The commands did reach the endpoint: the write, then the read that confirms it.
+    EXPECT_TRUE(silent.hasPendingDatagrams());
 }
 
 TEST_F(AdvanceFunctionsFixture, OutOfRangeNumbersAreRefusedAndATakenPortIsSaid) {

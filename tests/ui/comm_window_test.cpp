@@ -282,10 +282,36 @@ TEST_F(CommWindowFixture, SnmpRowsFollowTheMapTypeVersionAndLevel) {
     hex->click();
     EXPECT_EQ(entry(window.get(), "SNMP_VER3_PRIVACY")->text(), QString(20, 'a'));
     retype(entry(window.get(), "SNMP_VER3_AUTHORITY"), "secret12");
+    retype(entry(window.get(), "SNMP_VER3_USER"), "operator");
     EXPECT_EQ(press(window.get(), "Btn_OK"), "Error SNMP!! Privacy Password must have at max 16 characters");
     list(window.get(), "SNMP_VERSION")->setCurrentIndex(0);
     EXPECT_EQ(snmp_rows(), (std::vector<std::string>{"SNMP_MapType", "SNMP_VERSION"}));
     EXPECT_FALSE(hex->isVisible());
+}
+
+// SNMPv3 settings the converter cannot use are refused on OK, naming the
+// field, and nothing is written.
+TEST_F(CommWindowFixture, SnmpV3WithoutUserOrWithAShortKeyIsRefused) {
+    open(15);
+    auto window = show_window();
+    list(window.get(), "SNMP_VERSION")->setCurrentIndex(2);
+    list(window.get(), "SNMP_VER3_SECURITY_LEVEL")->setCurrentIndex(2);
+    retype(entry(window.get(), "SNMP_VER3_AUTHORITY"), "authority");
+    retype(entry(window.get(), "SNMP_VER3_PRIVACY"), "secret");
+    const auto file_text = [&] {
+        return fs::exists(project / "ParGen.xml") ? test::read_file(project / "ParGen.xml") : std::string("(none)");
+    };
+    const std::string before = file_text();
+    EXPECT_EQ(press(window.get(), "Btn_OK"),
+              "Error SNMP!! User must not be empty when the Security Level uses authentication or privacy");
+    retype(entry(window.get(), "SNMP_VER3_USER"), "operator");
+    EXPECT_EQ(press(window.get(), "Btn_OK"), "Error SNMP!! Privacy Password must have at least 8 characters");
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(file_text(), before);
+    retype(entry(window.get(), "SNMP_VER3_PRIVACY"), "secret12");
+    EXPECT_EQ(press(window.get(), "Btn_OK"), "(no message)");
+    EXPECT_NE(test::read_file(project / "ParGen.xml").find("<SNMP_VER3_USER>operator</SNMP_VER3_USER>"),
+              std::string::npos);
 }
 
 TEST_F(CommWindowFixture, AnUnreadableFileIsToldOnceAndReplacedOnlyOnOk) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QPushButton>
+#include <QUrl>
 
 #include <functional>
 
@@ -162,6 +163,11 @@ TEST_P(DescriptionFileStepTest, WritesTheChosenFileAfterTheOverwriteQuestion) {
     EXPECT_FALSE(fs::exists(elsewhere / kind.base_name));
     const std::string first = test::read_file(written);
     kind.check_written(first);
+    // The file written is named in a note that links to its folder.
+    EXPECT_EQ(test::file_written_note(&window),
+              "File written: " + written.string() + "\n" +
+                  QUrl::fromLocalFile(QString::fromStdString(elsewhere.path().string())).toString().toStdString());
+    child<QWidget>(&window, "FileWrittenNote")->close();
 
     // The file exists: No keeps it, Yes writes it again.
     test::write_file(written, "mine");
@@ -170,6 +176,7 @@ TEST_P(DescriptionFileStepTest, WritesTheChosenFileAfterTheOverwriteQuestion) {
     button->click();
     EXPECT_EQ(message.text, kind.overwrite_question);
     EXPECT_EQ(test::read_file(written), "mine");
+    EXPECT_EQ(test::file_written_note(&window), "(no note)");
     message = {};
     test::answer_next_message(message, "Yes");
     button->click();
@@ -215,6 +222,7 @@ TEST_P(DescriptionFileStepTest, RefusedInputIsReportedBeforeTheSaveDialog) {
     step->run();
     EXPECT_TRUE(message.seen);
     EXPECT_FALSE(message.text.empty());
+    EXPECT_EQ(test::file_written_note(&parent), "(no note)");  // a failed write has its box, no note
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, DescriptionFileStepTest, ::testing::ValuesIn(kKinds),

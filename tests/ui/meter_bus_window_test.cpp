@@ -326,6 +326,8 @@ TEST_F(MeterBusFixture, ExportAddMapWritesTheAddressMapUnderACsvName) {
     EXPECT_EQ(test::read_file(home / "plant map.csv"),
               "ID Node; Node Description; Variable Description; Position; Length;\r\n"
               "4; meter; value; 0; 2;\r\n");
+    EXPECT_EQ(test::file_written_note(&window).substr(0, 14 + (home / "plant map.csv").string().size()),
+              "File written: " + (home / "plant map.csv").string());
 }
 
 TEST_F(MeterBusFixture, TheMBusStepOpensTheWindow) {

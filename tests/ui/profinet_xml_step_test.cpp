@@ -59,6 +59,8 @@ TEST_F(ProfinetXmlStepFixture, WritesTheComposedNameIntoTheChosenFolder) {
     ASSERT_TRUE(fs::exists(written));
     EXPECT_FALSE(fs::exists(elsewhere / "some other name.xml"));
     EXPECT_NE(test::read_file(written).find("DeviceID=\"0x0080\""), std::string::npos);
+    EXPECT_EQ(test::file_written_note(&window).substr(0, 14 + written.string().size()),
+              "File written: " + written.string());
 
     // Overwrite question: No keeps the file, Yes writes it again.
     test::write_file(written, "mine");

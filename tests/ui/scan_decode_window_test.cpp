@@ -16,7 +16,11 @@
 #include <QTreeWidget>
 
 #include "app/main_window.h"
+#include "mbus/network_budget.h"
 #include "mbus/network_file.h"
+#include "params/parameter_file.h"
+#include "params/parameter_set.h"
+#include "params/variant_parameters.h"
 #include "mbus/scan_decode_window.h"
 #include "mbus/scan_texts.h"
 #include "meter_files.h"
@@ -46,6 +50,24 @@ struct ScanWindowFixture : ::testing::Test {
         child<QSpinBox>(&w, "E_To")->setValue(to);
     }
     std::filesystem::path network_file() const { return session.configuration_path() / mbus::kNetworkFileName; }
+    // Save Conf. with its boxes answered: answer to the question, OK to what
+    // follows; the texts of the boxes in their order.
+    std::vector<std::string> save_answering(TFScanDecode& window, const QString& answer) {
+        std::vector<std::string> boxes;
+        QTimer answering;
+        QObject::connect(&answering, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr || !box->isVisible() || box->property("answered").toBool()) return;
+            box->setProperty("answered", true);
+            boxes.push_back(box->text().toStdString());
+            for (QAbstractButton* b : box->buttons())
+                if (b->text().remove('&') == answer || b->text().remove('&') == "OK") b->click();
+        });
+        answering.start(5);
+        child<QPushButton>(&window, "Btn_Save")->click();
+        answering.stop();
+        return boxes;
+    }
 
     test::ScratchDir home;
     app::Session session{10, home.path()};
@@ -99,19 +121,7 @@ TEST_F(ScanWindowFixture, ScanShowsTheMetersAndSavesTheTickedOnes) {
     EXPECT_EQ(loaded.network.nodes[1].cut_after, 3);
 
     // Saving again asks; Yes adds the meters after those in the file.
-    std::vector<std::string> boxes;
-    QTimer answering;  // Yes to the question, OK to the confirmation
-    QObject::connect(&answering, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box == nullptr || !box->isVisible() || box->property("answered").toBool()) return;
-        box->setProperty("answered", true);
-        boxes.push_back(box->text().toStdString());
-        for (QAbstractButton* b : box->buttons())
-            if (b->text().remove('&') == "Yes" || b->text().remove('&') == "OK") b->click();
-    });
-    answering.start(5);
-    child<QPushButton>(&window, "Btn_Save")->click();
-    answering.stop();
+    const std::vector<std::string> boxes = save_answering(window, "Yes");  // then OK to the confirmation
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[0], "File XML already exists. Do you want to add to this file?");
     EXPECT_TRUE(boxes[1].starts_with("Configuration saved!"));
@@ -119,6 +129,43 @@ TEST_F(ScanWindowFixture, ScanShowsTheMetersAndSavesTheTickedOnes) {
 
     child<QPushButton>(&window, "Btn_New_Scan")->click();
     EXPECT_EQ(window.look(), TFScanDecode::Look::idle);
+}
+
+// Save Conf.: with the automatic calculation Number Byte Out follows the
+// saved network; without it the user is warned when it is now too small.
+TEST_F(ScanWindowFixture, SaveConfKeepsNumberByteOutAndTheNetworkInAgreement) {
+    const std::filesystem::path parameter_file = session.configuration_path() / "ParGen.xml";
+    const auto parameters = [&](bool automatic, const char* number_byte_out) {
+        params::ParameterSet values(*params::variant_parameters(10));
+        values.set_flag("PROFINET_AUTO_CALC_BYTE", automatic);
+        values.set_text("PROFINET_NB_OUT", number_byte_out);
+        ASSERT_TRUE(params::save_parameters(values, parameter_file).ok());
+    };
+    parameters(true, "5");
+    start_simulator();
+    TFScanDecode window(session, nullptr, {40, 0, 0});
+    window.show();
+    settings_for_simulator(window, 2, 9);
+    child<QPushButton>(&window, "Btn_Start_Scan")->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.look() == TFScanDecode::Look::finished; }, 30000));
+
+    test::MessageSeen saved;
+    test::answer_next_message(saved);
+    child<QPushButton>(&window, "Btn_Save")->click();
+    const int used = mbus::compute_network_map(mbus::load_network(network_file(), 10).network,
+                                               mbus::load_network_limits(parameter_file, 10).map)
+                         .bytes_used();
+    ASSERT_GT(used, 5);
+    const std::string saved_text = session.texts()[1230];  // "Configuration saved! ..."
+    EXPECT_EQ(saved.text, saved_text + "\n\nNumber Byte Out set to " + std::to_string(used) + " (automatic calculation)");
+    EXPECT_EQ(mbus::load_network_limits(parameter_file, 10).byte_limit, used);
+
+    parameters(false, "5");
+    const std::vector<std::string> boxes = save_answering(window, "No");  // replace, then OK to the warning
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[1], saved_text + "\n\nWarning!! Bytes Used for the configuration are major of the Bytes set "
+                        "in the Set Communication Section (5)\nBytes Used : " + std::to_string(used));
+    EXPECT_EQ(mbus::load_network_limits(parameter_file, 10).byte_limit, 5);
 }
 
 TEST_F(ScanWindowFixture, ResetByteOutOfRangeAndConverterWithoutAnalyzerMode) {

@@ -73,6 +73,9 @@ TEST_F(SitesWindowTest, ThePreviewShowsWhatEachSiteGetsAndRunDoesIt) {
     EXPECT_EQ(values(0), (std::vector<std::string>{"PROFINET_IP4|5|11", "PROFINET_NAME_STA|devicename1|north",
                                                    "modbus-read:1:Slave_ID|1|2"}));
     EXPECT_EQ(values(1), (std::vector<std::string>{"line 3: Error PROFINET!! IP Address 4 must be between 0 and 255"}));
+    // The refusal's whole text is the site's tooltip too.
+    EXPECT_EQ(tree()->topLevelItem(1)->toolTip(2).toStdString(),
+              "line 3: Error PROFINET!! IP Address 4 must be between 0 and 255");
     EXPECT_EQ(values(2), (std::vector<std::string>{"PROFINET_IP4|5|13", "modbus-read:1:Slave_ID|1|4"}));
     EXPECT_EQ(summary(), "3 sites: 2 to create, 0 to update, 0 unchanged, 1 refused. Nothing has been written yet.");
     EXPECT_FALSE(fs::exists(projects / "North"));
@@ -91,6 +94,10 @@ TEST_F(SitesWindowTest, ThePreviewShowsWhatEachSiteGetsAndRunDoesIt) {
     EXPECT_TRUE(fs::exists(projects / "North" / "bin" / "bank.bin"));
     EXPECT_FALSE(fs::exists(projects / "South"));
     EXPECT_FALSE(run->isEnabled());
+    // "Now" is what the sites hold after the run.
+    EXPECT_EQ(values(0), (std::vector<std::string>{"PROFINET_IP4|11|11", "PROFINET_NAME_STA|north|north",
+                                                   "modbus-read:1:Slave_ID|2|2"}));
+    EXPECT_EQ(values(1), (std::vector<std::string>{"line 3: Error PROFINET!! IP Address 4 must be between 0 and 255"}));
 
     // Once run, the same table leaves the sites as they are.
     preview(kSites);
@@ -118,6 +125,56 @@ TEST_F(SitesWindowTest, RunAppliesOnlyTheTableThePreviewShowed) {
     EXPECT_EQ(values(0), (std::vector<std::string>{"PROFINET_IP4|5|12"}));
 }
 
+// A list's value shows as the text the CSV used, not as its position.
+TEST_F(SitesWindowTest, ListValuesShowAsTheirTexts) {
+    preview("site;MODBUS_MASTER_BAUDRATE\nNorth;9600\n");
+    ASSERT_EQ(values(0).size(), 1u);
+    EXPECT_TRUE(values(0)[0].starts_with("MODBUS_MASTER_BAUDRATE|")) << values(0)[0];
+    EXPECT_TRUE(values(0)[0].ends_with("|9600")) << values(0)[0];
+    child<QPushButton>(&window, "Btn_Run")->click();
+    EXPECT_EQ(values(0), (std::vector<std::string>{"MODBUS_MASTER_BAUDRATE|9600|9600"}));
+}
+
+// Many sites: the progress window's Cancel stops the preview and the run
+// before the next site; every site done is whole, the others untouched.
+TEST_F(SitesWindowTest, APreviewOrRunOfManySitesCanBeCancelled) {
+    std::string csv = "site;PROFINET_IP4;PROFINET_NAME_STA\n";
+    constexpr int kCount = 12;
+    for (int i = 1; i <= kCount; ++i) csv += "Site" + std::to_string(i) + ";" + std::to_string(10 + i) + ";s" + std::to_string(i) + "\n";
+    window.set_progress_delay(0);
+    const auto cancel_when_shown = [] {
+        test::on_next_modal([](QWidget* modal) {
+            EXPECT_EQ(modal->objectName(), "SitesProgress");
+            if (auto* cancel = modal->findChild<QPushButton*>()) cancel->click();
+        });
+    };
+    cancel_when_shown();
+    preview(csv);
+    EXPECT_LT(tree()->topLevelItemCount(), kCount);
+    EXPECT_TRUE(summary().starts_with("Preview cancelled after ")) << summary();
+    EXPECT_FALSE(child<QPushButton>(&window, "Btn_Run")->isEnabled());
+
+    window.set_progress_delay(60000);
+    preview(csv);
+    ASSERT_EQ(tree()->topLevelItemCount(), kCount);
+    window.set_progress_delay(0);
+    cancel_when_shown();
+    child<QPushButton>(&window, "Btn_Run")->click();
+    EXPECT_NE(summary().find("Cancelled after "), std::string::npos) << summary();
+    int done = 0;
+    for (int i = 1; i <= kCount; ++i) {
+        const std::string site = "Site" + std::to_string(i);
+        if (!fs::exists(projects / site)) continue;
+        ++done;
+        EXPECT_EQ(done, i) << "the sites are done in their order";
+        EXPECT_NE(par(site).find("<PROFINET_IP4>" + std::to_string(10 + i) + "<"), std::string::npos);
+        EXPECT_NE(par(site).find(">s" + std::to_string(i) + "<"), std::string::npos);
+        EXPECT_TRUE(fs::exists(projects / site / "ModbusM_SetAccess.xml"));
+    }
+    EXPECT_GE(done, 1);
+    EXPECT_LT(done, kCount);
+}
+
 TEST_F(SitesWindowTest, ATableThatCannotBeUsedIsSaidAndNothingIsPreviewed) {
     test::MessageSeen message;
     test::answer_next_message(message);
@@ -127,6 +184,14 @@ TEST_F(SitesWindowTest, ATableThatCannotBeUsedIsSaidAndNothingIsPreviewed) {
                                 "NO_SUCH_KEY\nNo site will be changed.");
     EXPECT_EQ(tree()->topLevelItemCount(), 0);
     EXPECT_FALSE(child<QPushButton>(&window, "Btn_Run")->isEnabled());
+
+    // An unknown table is named with the tables there are.
+    test::answer_next_message(message);
+    preview("site;can-receive:1:ID\nNorth;1\n");
+    EXPECT_NE(message.text.find("this product code has no table \"can-receive\"; its tables are modbus-read "
+                                "(ModbusM_SetAccess.xml/Modbus_Read), modbus-write (ModbusM_SetAccess.xml/Modbus_Write)"),
+              std::string::npos)
+        << message.text;
 }
 
 }  // namespace

@@ -112,6 +112,43 @@ TEST_F(TableWindowFixture, AFilledReadRowIsInTheFileAfterOK) {
     EXPECT_NE(written.find("<Modbus_Write />"), std::string::npos);
 }
 
+// Rows typed after an empty key row would be left out of the file: OK asks
+// first, and each answer does what it says.
+TEST_F(TableWindowFixture, RowsAfterAnEmptyKeyRowAreNeverDroppedWithoutAWord) {
+    auto window = open_window();
+    fill_read_row(*window, 1, "17", "10");
+    fill_read_row(*window, 3, "19", "10");
+    const std::string question =
+        "Row 3 of Modbus_Read comes after row 2, whose Slave ID is empty: the table ends there, so it would not be "
+        "saved.\n\nMove them up, go back to the table, or save without them?";
+
+    test::MessageSeen asked;
+    test::answer_next_message(asked, "Go Back");
+    child<QPushButton>(window.get(), "Btn_OK")->click();
+    EXPECT_EQ(asked.text, question);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(fs::exists(file));
+    EXPECT_EQ(window->model().cell(R, 3, column(*window, R, "Slave_ID")), "19");
+
+    test::answer_next_message(asked, "Move Up");
+    child<QPushButton>(window.get(), "Btn_OK")->click();
+    EXPECT_FALSE(window->isVisible());
+    std::string written = test::read_file(file);
+    EXPECT_NE(written.find("Slave_ID=\"17\""), std::string::npos) << written;
+    EXPECT_NE(written.find("Slave_ID=\"19\""), std::string::npos) << written;
+    EXPECT_EQ(window->grid_view(R)->model()->index(1, column(*window, R, "Slave_ID")).data().toString(), "19");
+
+    window = open_window();
+    type_cell(*window, R, 4, "Slave_ID", "20");
+    test::answer_next_message(asked, "Save Without Them");
+    child<QPushButton>(window.get(), "Btn_OK")->click();
+    EXPECT_NE(asked.text.find("Row 4 of Modbus_Read comes after row 3"), std::string::npos) << asked.text;
+    EXPECT_FALSE(window->isVisible());
+    written = test::read_file(file);
+    EXPECT_NE(written.find("Slave_ID=\"19\""), std::string::npos) << written;
+    EXPECT_EQ(written.find("Slave_ID=\"20\""), std::string::npos) << written;
+}
+
 TEST_F(TableWindowFixture, AnInvalidRowShowsItsMessageAndWritesNothing) {
     auto window = open_window();
     fill_read_row(*window, 1, "17", "126");
@@ -215,6 +252,7 @@ TEST_F(TableWindowFixture, ExportAndImportCsvThroughTheButtons) {
     EXPECT_EQ(test::read_file(csv),
               "Enable;Slave ID;Type;Address;NPoint;Poll Time;Max Error;Position;Start Bit;Swap;Swap Word;Mnemonic;\r\n"
               "Y;5;Holding Register;100;10;500;3;8;;;;;\r\n");
+    EXPECT_EQ(test::file_written_note(window.get()).substr(0, 14 + csv.string().size()), "File written: " + csv.string());
 
     window->set_open_dialog([&](QWidget*, const fs::path&) { return std::optional<fs::path>(csv); });
     test::MessageSeen done;

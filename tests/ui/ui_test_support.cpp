@@ -1,6 +1,7 @@
 #include "ui/ui_test_support.h"
 
 #include <QAbstractButton>
+#include <QLabel>
 #include <QPushButton>
 #include <QMessageBox>
 #include <QPixmap>
@@ -32,6 +33,15 @@ void on_next_modal(std::function<void(QWidget*)> action) {
         (*pending)(modal);
     });
     timer->start(5);
+}
+
+std::string file_written_note(QWidget* window) {
+    auto* note = window->window()->findChild<QWidget*>("FileWrittenNote", Qt::FindDirectChildrenOnly);
+    if (note == nullptr || !note->isVisible()) return "(no note)";
+    const QString link = note->findChild<QLabel*>("L_Open_Folder")->text();
+    const qsizetype start = link.indexOf("href=\"") + 6;
+    return (note->findChild<QLabel*>("L_File_Written")->text() + "\n" + link.mid(start, link.indexOf('"', start) - start))
+        .toStdString();
 }
 
 void answer_next_message(MessageSeen& seen, const QString& button) {

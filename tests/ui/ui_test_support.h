@@ -34,6 +34,11 @@ T* child(QWidget* parent, const char* name) {
     return parent->findChild<T*>(QString::fromLatin1(name));
 }
 
+// What the note after a file was written says, shown beside window: the
+// file line, a line break and the folder link's address ("(no note)" when
+// none is shown).
+std::string file_written_note(QWidget* window);
+
 // A button caption as it reads on the screen: without the "&" that marks
 // its mnemonic, "&&" shown as one ampersand.
 QString shown_caption(const QString& caption);

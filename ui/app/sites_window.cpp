@@ -7,8 +7,10 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTreeWidget>
+#include <atomic>
 #include <optional>
 
 #include "app/configurations.h"
@@ -40,12 +42,14 @@ QString count_text(int count, const char* what) { return QStringLiteral("%1 %2")
 constexpr int kMessageRole = Qt::UserRole + 1;
 
 // A message under a site, across the columns (once the site is in the tree:
-// see span_messages).
+// see span_messages); the whole text is its tooltip and the site's.
 void add_message_child(QTreeWidgetItem* parent, const std::string& text) {
     auto* item = new QTreeWidgetItem(parent, {qs(text)});
     item->setData(kSite, kMessageRole, true);
     item->setForeground(kSite, kRefused);
     item->setFirstColumnSpanned(true);
+    item->setToolTip(kSite, qs(text));
+    for (int c = kSite; c <= kAfter; ++c) parent->setToolTip(c, qs(text));
 }
 
 // Spanning is a property of the view, so it is set once the items are in it.
@@ -54,14 +58,43 @@ void span_messages(QTreeWidgetItem* site) {
         if (site->child(i)->data(kSite, kMessageRole).toBool()) site->child(i)->setFirstColumnSpanned(true);
 }
 
-// A preview or a run of hundreds of sites takes a while: the cursor says so.
-class WaitCursor {
+// A preview or a run of hundreds of sites takes a while: a progress window
+// says how far it is, and its Cancel stops it before the next site.
+class SitesProgress {
 public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
+    // Shown once the work looks like taking longer than delay_ms; until then
+    // no event is handled, afterwards only the progress window takes input.
+    SitesProgress(QWidget* parent, const QString& doing, int total, int delay_ms)
+        : dialog_(doing, QStringLiteral("Cancel"), 0, total, parent) {
+        dialog_.setObjectName("SitesProgress");
+        dialog_.setWindowModality(Qt::WindowModal);
+        dialog_.setMinimumDuration(delay_ms);
+        dialog_.setAutoClose(false);
+        dialog_.setAutoReset(false);
+        QObject::connect(&dialog_, &QProgressDialog::canceled, [this] { cancel_ = true; });
+        progress_.report = [this, doing](int done, int total, const std::string& next_site) {
+            dialog_.setLabelText(done < total ? doing + QStringLiteral(": site %1 of %2 (%3)")
+                                                            .arg(done + 1)
+                                                            .arg(total)
+                                                            .arg(qs(next_site))
+                                              : doing);
+            dialog_.setValue(done);  // a window-modal progress window lets Cancel through here
+        };
+        progress_.cancel = &cancel_;
+    }
+    const project::SiteProgress& progress() const { return progress_; }
+    bool cancelled() const { return cancel_.load(); }
+
+private:
+    QProgressDialog dialog_;
+    std::atomic<bool> cancel_ = false;
+    project::SiteProgress progress_;
 };
+
+// Counted sites in the run's words: "3 sites".
+QString sites_text(std::size_t count) {
+    return count_text(static_cast<int>(count), count == 1 ? "site" : "sites");
+}
 
 }  // namespace
 
@@ -193,13 +226,25 @@ bool SitesWindow::preview() {
         show_error(this, message);
         return false;
     }
-    std::optional<WaitCursor> wait(std::in_place);
-    const auto previews =
-        project::preview_sites(session_.folders().projects, session_.product_code(), base, *table, session_.texts());
-    wait.reset();
+    std::optional<SitesProgress> progress(std::in_place, this, QStringLiteral("Preview"),
+                                          static_cast<int>(table->rows.size()), progress_delay_ms_);
+    const auto previews = project::preview_sites(session_.folders().projects, session_.product_code(), base, *table,
+                                                 session_.texts(), progress->progress());
+    const bool cancelled = progress->cancelled();
+    progress.reset();
     if (!previews) {
         clear_preview(previews.failure().message);
         show_error(this, previews.failure().message);
+        return false;
+    }
+    if (cancelled) {
+        // Run applies only what was previewed whole.
+        show_preview(*previews);
+        previewed_base_.clear();
+        Btn_Run_->setEnabled(false);
+        L_Summary_->setText(QStringLiteral("Preview cancelled after %1 of %2. Nothing has been written.")
+                                .arg(sites_text(previews->size()))
+                                .arg(table->rows.size()));
         return false;
     }
     show_preview(*previews);
@@ -269,15 +314,22 @@ void SitesWindow::run() {
     }
     project::SiteRunOptions options;
     options.compile = CB_Compile_->isChecked();
-    std::optional<WaitCursor> wait(std::in_place);
+    std::optional<SitesProgress> progress(std::in_place, this, QStringLiteral("Run"),
+                                          static_cast<int>(previewed_table_.rows.size()), progress_delay_ms_);
+    options.progress = progress->progress();
     const auto results = project::apply_sites(session_.folders().projects, session_.product_code(), previewed_base_,
-                                          previewed_table_, session_.texts(), options);
-    wait.reset();
+                                              previewed_table_, session_.texts(), options);
+    progress.reset();
     if (!results) {
         show_error(this, results.failure().message);
         return;
     }
     show_results(*results);
+    if (results->size() < previewed_table_.rows.size())
+        L_Summary_->setText(L_Summary_->text() + QStringLiteral(" Cancelled after %1 of %2: the others were not "
+                                                                "touched.")
+                                                     .arg(sites_text(results->size()))
+                                                     .arg(previewed_table_.rows.size()));
 }
 
 void SitesWindow::show_results(const std::vector<project::SiteResult>& results) {
@@ -294,6 +346,14 @@ void SitesWindow::show_results(const std::vector<project::SiteResult>& results) 
             site->setText(kOutcome, qs(std::string(project::site_outcome_text(result.outcome)) +
                                        (result.compiled ? ", compiled" : "")));
             site->setToolTip(kOutcome, qs(project::site_report_line(result)));
+            // The site now holds what the preview showed after the run.
+            if (result.outcome != project::SiteOutcome::refused)
+                for (int v = 0; v < site->childCount(); ++v) {
+                    QTreeWidgetItem* value = site->child(v);
+                    if (value->data(kSite, kMessageRole).toBool()) continue;
+                    value->setText(kNow, value->text(kAfter));
+                    value->setBackground(kNow, QBrush());
+                }
             if (compile_failed) {
                 site->setForeground(kOutcome, kRefused);
                 add_message_child(site, result.message);

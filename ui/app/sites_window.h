@@ -28,6 +28,9 @@ public:
     // The window's state without the dialogs, for an opening with a preview
     // at hand (and for the benchmarks).
     void show_preview(const std::vector<project::SitePreview>& previews);
+    // A preview or run that looks like taking longer than this shows its
+    // progress, with Cancel (1 s by default).
+    void set_progress_delay(int delay_ms) { progress_delay_ms_ = delay_ms; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -56,6 +59,7 @@ private:
     std::string previewed_base_;
     std::string previewed_bytes_;
     project::SitesTable previewed_table_;
+    int progress_delay_ms_ = 1000;
 };
 
 }  // namespace braidor::ui

@@ -3,6 +3,7 @@
 #include <QWidget>
 #include <system_error>
 
+#include "app/file_written_note.h"
 #include "app/messages.h"
 #include "descriptors/eds_generator.h"
 #include "descriptors/eds_step.h"
@@ -72,7 +73,8 @@ void DescriptionFileStep::run() {
     if (std::filesystem::exists(target, ec) && !ask_yes_no(window_, session_.texts()[kind_.overwrite_question]))
         return;
     const Status written = kind_.write(session_, target);
-    if (!written) show_error(window_, written.message());
+    if (!written) return show_error(window_, written.message());
+    show_file_written(window_, target);
 }
 
 GsdStep::GsdStep(app::Session& session, QWidget* window) : DescriptionFileStep(kGsd, session, window) {}

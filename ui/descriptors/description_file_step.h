@@ -3,7 +3,8 @@
 // needs is read first (a failure is shown before any file name is asked for),
 // then a save dialog in the project folder, the overwrite question, and the
 // file written under the chosen name (its suffix appended where the name
-// lacks it). Success shows nothing. Each kind of file is one row.
+// lacks it). Success names the file written in a note that links to its
+// folder. Each kind of file is one row.
 
 #include <QObject>
 

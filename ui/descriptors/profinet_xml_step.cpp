@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "app/file_written_note.h"
 #include "app/messages.h"
 #include "app/qt_text.h"
 #include "descriptors/gsdml_generator.h"
@@ -27,7 +28,8 @@ void ProfinetXmlStep::run() {
     std::error_code ec;
     if (std::filesystem::exists(target, ec) && !ask_yes_no(window_, session_.texts()[196])) return;
     const Status written = descriptors::write_gsdml(session_.product_code(), session_.files(), target);
-    if (!written) show_error(window_, written.message());
+    if (!written) return show_error(window_, written.message());
+    show_file_written(window_, target);
 }
 
 }  // namespace braidor::ui

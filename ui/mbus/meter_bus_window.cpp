@@ -15,6 +15,7 @@
 #include <QTreeWidget>
 #include <system_error>
 
+#include "app/file_written_note.h"
 #include "app/messages.h"
 #include "app/qt_text.h"
 #include "app/undo_controls.h"
@@ -539,7 +540,8 @@ void TFMeter_Bus::Btn_ExportClick() {
     if (!chosen) return;
     const fs::path target = mbus::address_map_file_name(*chosen);
     if (const Status written = mbus::export_address_map(editor_.network(), map_, target); !written)
-        show_error(this, written.message());
+        return show_error(this, written.message());
+    show_file_written(this, target);
 }
 
 }  // namespace braidor::ui

@@ -24,6 +24,7 @@
 #include "app/qt_text.h"
 #include "app/window_look.h"
 #include "common/xml_file.h"
+#include "mbus/network_budget.h"
 #include "mbus/network_file.h"
 #include "mbus/scan_texts.h"
 
@@ -560,7 +561,17 @@ void TFScanDecode::Btn_SaveClick() {
         show_error(this, saved.message());
         return;
     }
-    show_information(this, t[1230]);
+    // The network and Number Byte Out agree afterwards, or the user is told why not.
+    const auto settled =
+        mbus::settle_number_byte_out(file, session_.files().parameter_file(), session_.product_code(), t);
+    if (!settled) return show_error(this, settled.failure().message);
+    const std::string used = t[810] + std::to_string(settled->bytes_used);
+    if (settled->check.verdict != mbus::BudgetVerdict::fits)
+        return show_warning(this, t[1230] + "\n\n" + settled->check.message.message + "\n" + used);
+    show_information(this, t[1230] + (settled->number_byte_out_stored ? "\n\nNumber Byte Out set to " +
+                                                                            std::to_string(settled->bytes_used) +
+                                                                            " (automatic calculation)"
+                                                                      : std::string()));
 }
 
 }  // namespace braidor::ui

@@ -9,6 +9,7 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include "app/file_written_note.h"
 #include "app/messages.h"
 #include "app/qt_text.h"
 #include "app/undo_controls.h"
@@ -18,6 +19,7 @@
 #include "tables/grid_delegate.h"
 #include "tables/grid_model.h"
 #include "tables/grid_view.h"
+#include "tables/stranded_rows.h"
 #include "tables/table_check.h"
 #include "tables/table_csv.h"
 
@@ -257,7 +259,30 @@ void TableWindow::report_load_problems() {
 
 int TableWindow::current_grid() const { return pages_ ? pages_->currentIndex() : 0; }
 
+bool TableWindow::settle_stranded_rows() {
+    const auto stranded = tables::stranded_rows(model_);
+    if (stranded.empty()) return true;
+    QMessageBox ask(QMessageBox::Question, windowTitle(),
+                    qs(tables::stranded_rows_text(model_, stranded, session_.texts()) +
+                       "\n\nMove them up, go back to the table, or save without them?"),
+                    QMessageBox::NoButton, this);
+    QPushButton* move_up = ask.addButton(QStringLiteral("Move Up"), QMessageBox::AcceptRole);
+    QPushButton* without = ask.addButton(QStringLiteral("Save Without Them"), QMessageBox::DestructiveRole);
+    QPushButton* back = ask.addButton(QStringLiteral("Go Back"), QMessageBox::RejectRole);
+    ask.setDefaultButton(back);
+    ask.setEscapeButton(back);
+    ask.exec();
+    if (ask.clickedButton() == move_up) {
+        tables::move_stranded_rows_up(model_);
+        for (std::size_t g = 0; g < grid_models_.size(); ++g)
+            grid_models_[g]->rows_changed(1, model_.row_limit(static_cast<int>(g)));
+        return true;
+    }
+    return ask.clickedButton() == without;
+}
+
 void TableWindow::Btn_OKClick() {
+    if (!settle_stranded_rows()) return;
     const Status checked = tables::check_table(model_, session_.texts());
     if (!checked) {
         show_error(this, checked.message());
@@ -335,7 +360,8 @@ void TableWindow::Btn_Export_CSVClick() {
     std::error_code ec;
     if (std::filesystem::exists(*chosen, ec) && !ask_yes_no(this, session_.texts()[1103])) return;
     const Status written = write_file_atomically(*chosen, tables::export_csv(model_, g, session_.texts()));
-    if (!written) show_error(this, written.message());
+    if (!written) return show_error(this, written.message());
+    show_file_written(this, *chosen);
 }
 
 void TableWindow::Btn_Import_CSVClick() {

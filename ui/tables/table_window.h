@@ -77,6 +77,9 @@ private:
     void FormShow();
     void lay_out();
     void report_load_problems();
+    // Rows typed after an empty key row: moved up, kept out of the file, or
+    // the save is called off (false).
+    bool settle_stranded_rows();
     std::filesystem::path table_file() const;
     void show_history();
     void show_place(const tables::TableEditPlace& place);

@@ -9,6 +9,7 @@
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTimer>
 #include <QUdpSocket>
 
 #include "app/messages.h"
@@ -120,6 +121,13 @@ TFAdvanceFunctions::TFAdvanceFunctions(app::Session& session, QWidget* parent)
     PC_Commands_->addTab(build_errors_tab(), QString());
     PC_Commands_->addTab(build_transparent_tab(), QString());
     PC_Commands_->addTab(build_commands_tab(), QString());
+
+    // While a reply is awaited: whom the window waits for.
+    L_Reply_Status_ = add_label(this, "L_Reply_Status", 16, kHeight - 34);
+    L_Reply_Status_->hide();
+    reply_timer_ = new QTimer(this);
+    reply_timer_->setSingleShot(true);
+    connect(reply_timer_, &QTimer::timeout, this, &TFAdvanceFunctions::no_reply);
 
     Btn_Exit_ = add_button(this, "Btn_Exit", kWidth - 93, kHeight - 40, 85);
     Btn_Exit_->setFixedHeight(28);
@@ -293,7 +301,10 @@ void TFAdvanceFunctions::FormShow() {
     }
 }
 
-void TFAdvanceFunctions::FormClose() { IdUDPS1_->close(); }
+void TFAdvanceFunctions::FormClose() {
+    stop_waiting();
+    IdUDPS1_->close();
+}
 
 bool TFAdvanceFunctions::send(const update::Datagram& datagram, update::PollCommand command) {
     const std::string address = to_utf8(E_IP_Address_->text());
@@ -311,7 +322,35 @@ bool TFAdvanceFunctions::send(const update::Datagram& datagram, update::PollComm
         return false;
     }
     state_.sent(command);
+    // The converter answers the reads; a write is followed by the read that
+    // shows it was taken. Either way the window waits, and says so.
+    const update::PollCommand read = update::confirming_read(command);
+    if (read != update::PollCommand::None) return send(update::read_command(read), read);
+    if (update::awaits_reply(command)) {
+        waiting_for_ = address;
+        L_Reply_Status_->setText(QStringLiteral("Waiting for the converter at %1:%2 ...")
+                                     .arg(qs(address))
+                                     .arg(converter_port_));
+        L_Reply_Status_->adjustSize();
+        L_Reply_Status_->show();
+        setCursor(Qt::BusyCursor);
+        reply_timer_->start(reply_wait_ms_);
+    }
     return true;
+}
+
+bool TFAdvanceFunctions::waiting_for_reply() const { return reply_timer_->isActive(); }
+
+void TFAdvanceFunctions::stop_waiting() {
+    reply_timer_->stop();
+    L_Reply_Status_->hide();
+    unsetCursor();
+}
+
+void TFAdvanceFunctions::no_reply() {
+    stop_waiting();
+    state_.forget_command();
+    show_error(this, update::no_reply_message(waiting_for_, converter_port_, reply_wait_ms_));
 }
 
 void TFAdvanceFunctions::take_datagrams() {
@@ -329,8 +368,9 @@ void TFAdvanceFunctions::take_datagrams() {
         case update::ReplyEffect::Flags: show_read_status(); break;
         case update::ReplyEffect::Errors: show_errors(); break;
         case update::ReplyEffect::Transparent: show_transparent(); break;
-        case update::ReplyEffect::Ignored: break;
+        case update::ReplyEffect::Ignored: continue;
         }
+        stop_waiting();
     }
 }
 

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "app/session.h"
 #include "update/poll_state.h"
@@ -16,6 +17,7 @@ class QLineEdit;
 class QPushButton;
 class QTabWidget;
 class QTableWidget;
+class QTimer;
 class QUdpSocket;
 
 namespace braidor::ui {
@@ -33,6 +35,10 @@ public:
     void set_ports(std::uint16_t local_port, std::uint16_t converter_port);
     // The port the endpoint is bound to while shown (0 when not bound).
     std::uint16_t bound_port() const;
+    // How long a command waits for the converter's reply (3 s by default).
+    void set_reply_wait(int wait_ms) { reply_wait_ms_ = wait_ms; }
+    // A reply is awaited: the window shows it is busy.
+    bool waiting_for_reply() const;
     const update::PollState& state() const { return state_; }
 
 protected:
@@ -47,6 +53,8 @@ private:
     void FormShow();
     void FormClose();
     bool send(const update::Datagram& datagram, update::PollCommand command);
+    void stop_waiting();
+    void no_reply();
     void take_datagrams();
     void show_read_status();
     void show_errors();
@@ -61,6 +69,9 @@ private:
     std::optional<std::uint16_t> local_port_;  // nothing: the settings' port
     std::uint16_t converter_port_ = update::kConverterCommandPort;
     QUdpSocket* IdUDPS1_;
+    QTimer* reply_timer_;
+    int reply_wait_ms_ = update::kReplyWaitMs;
+    std::string waiting_for_;  // the converter's address as typed, while a reply is awaited
 
     QLabel* L_SW_Desc_;
     QLabel* L_IP_Address_;
@@ -89,6 +100,7 @@ private:
     QLineEdit* E_B6_NumPoll_;
     QComboBox* CB_B6_EnableDisable_;
     QPushButton* Btn_B6_Write_;
+    QLabel* L_Reply_Status_;
     QPushButton* Btn_Exit_;
 };
 

@@ -8,7 +8,7 @@ namespace {
 
 TEST(UiTextTable, HoldsEveryNumberWithItsEnglishDefault) {
     const UiTextTable table;
-    EXPECT_EQ(listed_ui_text_count(), 1286);
+    EXPECT_EQ(listed_ui_text_count(), 1289);
     struct Sample {
         int number;
         const char* text;

@@ -174,6 +174,33 @@ TEST_F(PgnFrameSection, NmeaRowsWithFastPacketAndPeerToPeer) {
     EXPECT_EQ(state.records.get(main_record::frame_send_count), 2u);
 }
 
+// Earlier send rows name their trigger in T_Type: data change by its
+// upper-cased text, otherwise the timer with SendTimer as the period, and
+// without a whole SendTimer the row's own trigger attributes.
+TEST_F(PgnFrameSection, EarlierSendRowsTakeTheirTriggerFromTType) {
+    struct Case {
+        const char* attributes;
+        std::uint32_t period;
+        std::uint8_t options;
+    };
+    const Case cases[] = {
+        {"T_Type=\"cyclic\" SendTimer=\"250\"", 250, 0x11},
+        {"T_Type=\"On Timer\" SendTimer=\"$10\"", 16, 0x11},
+        {"T_Type=\"on data change\" SendTimer=\"100\"", 0, 0x21},
+        {"T_Type=\"On Data Change\" On_Request=\"Y\" On_Timer=\"Y\" SendTimer=\"100\"", 0, 0x21},
+        {"T_Type=\"cyclic\" On_Timer=\"N\" On_Data_Change=\"N\" On_Request=\"Y\" SendTimer=\"100\"", 100, 0x11},
+        {"T_Type=\"cyclic\"", 0, 0x01},
+        {"T_Type=\"cyclic\" SendTimer=\"x\" On_Request=\"Y\"", 0, 0x41},
+        {"T_Type=\"\" SendTimer=\"5\"", 5, 0x11},
+    };
+    for (const Case& c : cases) {
+        BuildState state(6);
+        table(state, app::ProjectFile::J1939SendFrames,
+              std::string("<row Priority=\"6\" DP=\"0\" PGN=\"65265\" SA=\"128\" ") + c.attributes + "/>\n");
+        EXPECT_EQ(encode(state, true), section({}, {{0x18FEF180, c.period, 0, 8, 0, c.options}})) << c.attributes;
+    }
+}
+
 TEST_F(PgnFrameSection, SendRowWithoutIdentifierStopsTheCompile) {
     BuildState state(6);
     table(state, app::ProjectFile::J1939SendFrames,

@@ -161,6 +161,7 @@ TEST(ParameterChecks, BoundsTakenFromOtherEntriesAreShownInTheMessage) {
 
 TEST(ParameterChecks, SnmpPassPhrases) {
     const std::vector<Edit> v3_auth_priv_aes = {{"SNMP_VERSION", "2"},
+                                                {"SNMP_VER3_USER", "operator"},
                                                 {"SNMP_VER3_SECURITY_LEVEL", "2"},
                                                 {"SNMP_VER3_AUTHORITY", "12345678"},
                                                 {"SNMP_VER3_PRIVACY_MODE", "1"}};
@@ -170,7 +171,9 @@ TEST(ParameterChecks, SnmpPassPhrases) {
         return all;
     };
     expect_cases({
-        {15, with({{"SNMP_VER3_PRIVACY_HEX", "1"}, {"SNMP_VER3_PRIVACY", "aB3f"}}), -1},
+        {15, with({{"SNMP_VER3_PRIVACY_HEX", "1"}, {"SNMP_VER3_PRIVACY", "aB3f0011aB3f0011"}}), -1},
+        {15, with({{"SNMP_VER3_PRIVACY_HEX", "1"}, {"SNMP_VER3_PRIVACY", "aB3f0011aB3f00"}}), 2042,
+         "Error SNMP!! Privacy Password in Hex must have at least 16 characters (8 bytes)"},
         {15, with({{"SNMP_VER3_PRIVACY_HEX", "1"}, {"SNMP_VER3_PRIVACY", "abc"}}), 1801,
          "Error SNMP!! Privacy Password in Hex must have an even number of characters"},
         {15, with({{"SNMP_VER3_PRIVACY_HEX", "1"}, {"SNMP_VER3_PRIVACY", "ag"}}), 1802},
@@ -183,7 +186,7 @@ TEST(ParameterChecks, SnmpPassPhrases) {
          -1},
         // the Hex box counts only where it is shown, with AES
         {17, with({{"SNMP_VER3_PRIVACY_MODE", "0"}, {"SNMP_VER3_PRIVACY_HEX", "1"},
-                   {"SNMP_VER3_PRIVACY", "zz"}}),
+                   {"SNMP_VER3_PRIVACY", "zzzzzzzz"}}),
          -1},
         {17, with({{"SNMP_VER3_PRIVACY_MODE", "0"}, {"SNMP_VER3_PRIVACY_HEX", "1"},
                    {"SNMP_VER3_PRIVACY", "00112233445566778"}}),
@@ -195,10 +198,23 @@ TEST(ParameterChecks, SnmpPassPhrases) {
         {19, with({{"SNMP_VER3_AUTHORITY", " 1234567 "}}), 1836, "Authority must have at least 8 characters"},
         {19, with({{"SNMP_VER3_SECURITY_LEVEL", "1"}, {"SNMP_VER3_AUTHORITY", "1234567"}}), 1836},
         {19, with({{"SNMP_VER3_SECURITY_LEVEL", "0"}, {"SNMP_VER3_AUTHORITY", ""}}), -1},
-        // the SNMP group of 20: no Hex box and no minimum authority length
+        // a level that authenticates needs a user and a privacy key of 8 characters
+        {19, with({{"SNMP_VER3_SECURITY_LEVEL", "0"}, {"SNMP_VER3_USER", ""}}), -1},
+        {19, with({{"SNMP_VER3_SECURITY_LEVEL", "1"}, {"SNMP_VER3_USER", "  "}}), 2040,
+         "Error SNMP!! User must not be empty when the Security Level uses authentication or privacy"},
+        {15, with({{"SNMP_VER3_USER", ""}, {"SNMP_VER3_AUTHORITY", ""}}), 2040},
+        {15, with({{"SNMP_VER3_PRIVACY", " 1234567 "}}), 2041,
+         "Error SNMP!! Privacy Password must have at least 8 characters"},
+        {17, with({{"SNMP_VER3_PRIVACY_MODE", "0"}, {"SNMP_VER3_PRIVACY", ""}}), 2041},
+        {17, with({{"SNMP_VER3_SECURITY_LEVEL", "1"}, {"SNMP_VER3_PRIVACY", ""}}), -1},
+        {20, with({{"PROFINET_NB_IN", "1"}, {"PROFINET_NB_OUT", "1"}, {"SNMP_VER3_USER", ""}}), 2040},
+        {20, with({{"PROFINET_NB_IN", "1"}, {"PROFINET_NB_OUT", "1"}, {"SNMP_VER3_PRIVACY", "1234567"}}), 2041},
+        // the SNMP group of 20: no Hex box; the same lengths of the keys
+        {20, with({{"PROFINET_NB_IN", "1"}, {"PROFINET_NB_OUT", "1"}, {"SNMP_VER3_PRIVACY", "0123456789abcdef"}}),
+         -1},
         {20, with({{"PROFINET_NB_IN", "1"}, {"PROFINET_NB_OUT", "1"}, {"SNMP_VER3_AUTHORITY", "1"},
                    {"SNMP_VER3_PRIVACY", "0123456789abcdef"}}),
-         -1},
+         1836},
         {20, with({{"PROFINET_NB_IN", "1"}, {"PROFINET_NB_OUT", "1"}, {"SNMP_VER3_PRIVACY", "0123456789abcdefX"}}),
          1803},
     });

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "support/test_support.h"
+#include "app/ui_text.h"
+#include "tables/stranded_rows.h"
 #include "tables/table_check.h"
 #include "tables/table_file.h"
 #include "tables_test_support.h"
@@ -32,6 +34,33 @@ TEST(TableModel, AnEmptyKeyEndsTheTableOnSaveAndReopen) {
     EXPECT_EQ(cell(reopened, R, 2, "Slave_ID"), "2");
     for (int row : {3, 4, 5}) EXPECT_EQ(cell(reopened, R, row, "Slave_ID"), "");
     EXPECT_EQ(cell(reopened, R, 4, "Enable"), "Y");  // an empty row of this table
+}
+
+// The rows that an empty key would leave out of the file, and moving them up.
+TEST(TableModel, RowsAfterAnEmptyKeyAreFoundAndMovedUpInTheirOrder) {
+    ModbusProject project;
+    TableModel model = project.model();
+    EXPECT_TRUE(stranded_rows(model).empty());
+    fill_slave_ids(model, R, 7);
+    for (int row : {3, 4, 6}) set_row(model, R, row, {{"Slave_ID", ""}});
+    set_row(model, W, 2, {{"Slave_ID", "9"}});
+    const auto stranded = stranded_rows(model);
+    ASSERT_EQ(stranded.size(), 2u);
+    EXPECT_EQ(stranded[0].grid, R);
+    EXPECT_EQ(stranded[0].empty_row, 3);
+    EXPECT_EQ(stranded[0].rows, (std::vector<int>{5, 7}));
+    EXPECT_EQ(stranded[1].rows, (std::vector<int>{2}));
+    EXPECT_EQ(stranded_rows_text(model, stranded, app::UiTextTable()),
+              "Rows 5 and 7 of Modbus_Read come after row 3, whose Slave ID is empty: the table ends there, so they "
+              "would not be saved.\nRow 2 of Modbus_Write comes after row 1, whose Slave ID is empty: the table ends "
+              "there, so it would not be saved.");
+
+    move_stranded_rows_up(model);
+    EXPECT_TRUE(stranded_rows(model).empty());
+    EXPECT_EQ(model.used_rows(R), 4);
+    const char* ids[] = {"1", "2", "5", "7", ""};
+    for (int row = 1; row <= 5; ++row) EXPECT_EQ(cell(model, R, row, "Slave_ID"), ids[row - 1]) << row;
+    EXPECT_EQ(cell(model, W, 1, "Slave_ID"), "9");
 }
 
 TEST(TableModel, InsertIntoAFullTableMovesEveryRowDownAndLosesTheLast) {
