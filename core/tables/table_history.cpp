@@ -18,13 +18,17 @@ void TableHistory::put_rows(int g, int first, const std::vector<std::vector<std:
 
 void TableHistory::record(std::string text, TableChange change) {
     std::size_t cells = 1;
-    for (const auto* rows : {&change.before, &change.after})
-        for (const auto& row : *rows) cells += row.size();
+    const auto count = [&](const TableChange& part) {
+        for (const auto* rows : {&part.before, &part.after})
+            for (const auto& row : *rows) cells += row.size();
+    };
+    count(change);
+    for (const TableChange& part : change.also) count(part);
     history_.record(std::move(text), std::move(change), cells);
 }
 
-void TableHistory::record_difference(int g, int first, std::vector<std::vector<std::string>> before,
-                                     std::string text) {
+std::optional<TableChange> TableHistory::difference(int g, int first,
+                                                    std::vector<std::vector<std::string>> before) const {
     std::size_t from = 0;
     std::size_t to = before.size();
     const auto now = [&](std::size_t i) -> const std::vector<std::string>& {
@@ -32,13 +36,19 @@ void TableHistory::record_difference(int g, int first, std::vector<std::vector<s
     };
     while (from < to && before[from] == now(from)) ++from;
     while (to > from && before[to - 1] == now(to - 1)) --to;
-    if (from == to) return;
+    if (from == to) return std::nullopt;
     TableChange change;
     change.place = {g, first + static_cast<int>(from), first + static_cast<int>(to) - 1};
     change.before.assign(std::make_move_iterator(before.begin() + static_cast<std::ptrdiff_t>(from)),
                          std::make_move_iterator(before.begin() + static_cast<std::ptrdiff_t>(to)));
     change.after = rows(g, change.place.first_row, change.place.last_row);
-    record(std::move(text), std::move(change));
+    return change;
+}
+
+void TableHistory::record_difference(int g, int first, std::vector<std::vector<std::string>> before,
+                                     std::string text) {
+    if (std::optional<TableChange> change = difference(g, first, std::move(before)))
+        record(std::move(text), std::move(*change));
 }
 
 void TableHistory::set_cell(int g, int row, int c, std::string text) {
@@ -93,44 +103,47 @@ void TableHistory::set_column(int g, int c, const std::string& text, std::string
     });
 }
 
+void TableHistory::apply(const TableChange& change, bool undo) {
+    const TableEditPlace& at = change.place;
+    switch (change.kind) {
+    case TableChange::Kind::rows:
+        put_rows(at.grid, at.first_row, undo ? change.before : change.after);
+        break;
+    case TableChange::Kind::insert_row:
+        if (undo) {
+            // The inserted empty row goes; the row pushed off comes back last.
+            model_->delete_row(at.grid, at.first_row);
+            put_rows(at.grid, at.last_row, change.before);
+        } else {
+            model_->insert_row(at.grid, at.first_row);
+        }
+        break;
+    case TableChange::Kind::delete_row:
+        if (undo) {
+            // The last row, emptied by the delete, makes room again.
+            model_->insert_row(at.grid, at.first_row);
+            put_rows(at.grid, at.first_row, change.before);
+        } else {
+            model_->delete_row(at.grid, at.first_row);
+        }
+        break;
+    }
+}
+
 std::optional<TableEditPlace> TableHistory::undo() {
     const TableChange* change = history_.undo();
     if (!change) return std::nullopt;
-    const TableEditPlace& at = change->place;
-    switch (change->kind) {
-    case TableChange::Kind::rows:
-        put_rows(at.grid, at.first_row, change->before);
-        break;
-    case TableChange::Kind::insert_row:
-        // The inserted empty row goes; the row pushed off comes back last.
-        model_->delete_row(at.grid, at.first_row);
-        put_rows(at.grid, at.last_row, change->before);
-        break;
-    case TableChange::Kind::delete_row:
-        // The last row, emptied by the delete, makes room again.
-        model_->insert_row(at.grid, at.first_row);
-        put_rows(at.grid, at.first_row, change->before);
-        break;
-    }
-    return at;
+    for (auto part = change->also.rbegin(); part != change->also.rend(); ++part) apply(*part, true);
+    apply(*change, true);
+    return change->place;
 }
 
 std::optional<TableEditPlace> TableHistory::redo() {
     const TableChange* change = history_.redo();
     if (!change) return std::nullopt;
-    const TableEditPlace& at = change->place;
-    switch (change->kind) {
-    case TableChange::Kind::rows:
-        put_rows(at.grid, at.first_row, change->after);
-        break;
-    case TableChange::Kind::insert_row:
-        model_->insert_row(at.grid, at.first_row);
-        break;
-    case TableChange::Kind::delete_row:
-        model_->delete_row(at.grid, at.first_row);
-        break;
-    }
-    return at;
+    apply(*change, false);
+    for (const TableChange& part : change->also) apply(part, false);
+    return change->place;
 }
 
 }  // namespace braidor::tables

@@ -30,6 +30,8 @@ struct TableChange {
     // the insert pushed off. delete_row: the row deleted.
     std::vector<std::vector<std::string>> before;
     std::vector<std::vector<std::string>> after;
+    // The other grids the same step changed (rows moved up on every page).
+    std::vector<TableChange> also;
 };
 
 class TableHistory {
@@ -59,6 +61,24 @@ public:
         record_difference(g, 1, std::move(before), std::move(step_text));
         return true;
     }
+    // The same over every grid: one step for all the grids that changed.
+    template <class Edit>
+    bool change_table(std::string step_text, Edit&& edit) {
+        std::vector<std::vector<std::vector<std::string>>> before;
+        for (int g = 0; g < model_->grid_count(); ++g) before.push_back(rows(g, 1, model_->row_limit(g)));
+        if (!edit()) return false;
+        std::optional<TableChange> step;
+        for (int g = 0; g < model_->grid_count(); ++g) {
+            std::optional<TableChange> part = difference(g, 1, std::move(before[static_cast<std::size_t>(g)]));
+            if (!part) continue;
+            if (step)
+                step->also.push_back(std::move(*part));
+            else
+                step = std::move(part);
+        }
+        if (step) record(std::move(step_text), std::move(*step));
+        return true;
+    }
 
     bool can_undo() const { return history_.can_undo(); }
     bool can_redo() const { return history_.can_redo(); }
@@ -73,11 +93,14 @@ public:
 private:
     std::vector<std::vector<std::string>> rows(int g, int first, int last) const;
     void put_rows(int g, int first, const std::vector<std::vector<std::string>>& rows);
-    // Rows first ... first + before.size() - 1 were `before`; records the
-    // rows among them that differ now.
+    // Rows first ... first + before.size() - 1 were `before`: the change of
+    // the rows among them that differ now, or nothing.
+    std::optional<TableChange> difference(int g, int first, std::vector<std::vector<std::string>> before) const;
+    // The same, recorded as a step.
     void record_difference(int g, int first, std::vector<std::vector<std::string>> before, std::string text);
 
     void record(std::string text, TableChange change);
+    void apply(const TableChange& change, bool undo);
 
     TableModel* model_;
     const app::UiTextTable* texts_;

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTabWidget>
@@ -143,7 +144,10 @@ TEST_F(TableUndoFixture, CellEditsAndRowButtonsAreUndoneAndRedoneWithTheKeys) {
     // OK saves what the window shows now (rows without Enable are not
     // checked, so the half-filled rows pass).
     for (int row : {0, 1}) view->model()->setData(view->model()->index(row, column(window, "Enable")), Qt::Unchecked, Qt::CheckStateRole);
+    test::MessageSeen stranded;  // row 5 stands after the empty row 3
+    test::answer_next_message(stranded, "Save Without Them");
     child<QPushButton>(&window, "Btn_OK")->click();
+    EXPECT_NE(stranded.text.find("Row 5"), std::string::npos) << stranded.text;
     const std::string written = test::read_file(file);
     EXPECT_NE(written.find("Slave_ID=\"18\""), std::string::npos) << written;
     EXPECT_EQ(written.find("Slave_ID=\"50\""), std::string::npos) << written;  // row 3 is empty: the table ends
@@ -167,6 +171,32 @@ TEST_F(TableUndoFixture, TheUndoButtonTakesAChoiceStillInItsEditorAsTheLastStep)
     EXPECT_EQ(window.history().redo_text(), "Edit row 1, Type");
     child<QToolButton>(&window, "Btn_Redo")->click();
     EXPECT_EQ(window.model().cell(tables::kModbusReadGrid, 1, column(window, "Type")), "Coil Status");
+}
+
+TEST_F(TableUndoFixture, RowsMovedUpByOkComeBackWithUndoWhenTheCheckRefuses) {
+    TableWindow window(session, table(), clipboard);
+    show_active(window);
+    type_cell(window, 1, "Slave_ID", "17");
+    type_cell(window, 3, "Slave_ID", "19");
+    test::MessageSeen refused;
+    test::on_next_modal([&refused](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        if (box == nullptr) return;
+        test::answer_next_message(refused);  // the check's message that follows
+        for (QAbstractButton* button : box->buttons())
+            if (button->text().remove('&') == "Move Up") button->click();
+    });
+    child<QPushButton>(&window, "Btn_OK")->click();
+    EXPECT_NE(refused.text.find("Error row 1"), std::string::npos) << refused.text;
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(slave(window, 2), "19");
+    EXPECT_EQ(window.history().undo_text(), "Move rows up");
+    active_again(window);
+    GridView* view = window.grid_view(tables::kModbusReadGrid);
+    view->setFocus();
+    undo_key(view);
+    EXPECT_EQ(slave(window, 2), "");
+    EXPECT_EQ(slave(window, 3), "19");
 }
 
 TEST_F(TableUndoFixture, TheHistoryLastsWhileTheWindowIsOpen) {

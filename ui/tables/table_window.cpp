@@ -273,9 +273,15 @@ bool TableWindow::settle_stranded_rows() {
     ask.setEscapeButton(back);
     ask.exec();
     if (ask.clickedButton() == move_up) {
-        tables::move_stranded_rows_up(model_);
+        // A step of the history: when the check then refuses the table, Undo
+        // puts the rows back where they were.
+        history_.change_table("Move rows up", [this] {
+            tables::move_stranded_rows_up(model_);
+            return true;
+        });
         for (std::size_t g = 0; g < grid_models_.size(); ++g)
             grid_models_[g]->rows_changed(1, model_.row_limit(static_cast<int>(g)));
+        show_history();
         return true;
     }
     return ask.clickedButton() == without;

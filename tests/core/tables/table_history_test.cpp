@@ -7,6 +7,7 @@
 
 #include <functional>
 
+#include "tables/stranded_rows.h"
 #include "tables/table_csv.h"
 #include "tables/table_history.h"
 #include "tables_test_support.h"
@@ -76,6 +77,17 @@ TEST(TableHistory, EverySequenceUndoesToTheLoadedTableAndRedoesToTheEditedOne) {
              h.set_column(W, column(m, W, "Enable"), "N", "Clear all");
          },
          {"Clear all", "Select all", "Clear rows 3-4"}},
+        {"rows after an empty key moved up on both pages as one step",
+         [](TableModel& m, TableHistory& h, const ModbusProject&) {
+             h.set_cell(R, 3, column(m, R, "Slave_ID"), "");
+             h.set_cell(W, 1, column(m, W, "Slave_ID"), "");
+             EXPECT_TRUE(h.change_table("Move rows up", [&] {
+                 move_stranded_rows_up(m);
+                 return true;
+             }));
+             EXPECT_EQ(cell(m, R, 3, "Mnemonic"), "r4");
+         },
+         {"Move rows up", "Edit row 1, Slave ID", "Edit row 3, Slave ID"}},
         {"Import CSV replacing the page, then a cell of it",
          [](TableModel& m, TableHistory& h, const ModbusProject& p) {
              TableModel other = loaded_table(p);
