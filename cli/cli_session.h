@@ -6,15 +6,28 @@
 
 #include "app/session.h"
 #include "params/parameter_file.h"
+#include "project/history.h"
 #include "command.h"
 
 namespace braidor::cli {
 
 app::Session start_session(const CliContext& ctx);
 
-// Makes the existing configuration `name` active; prints a message and
-// returns false when there is no such configuration.
+// Makes the existing configuration `name` active in its own model: without
+// --product, the first configuration a command names sets the model (the one
+// it records; the build's when it records none). A configuration of another
+// model than the one set is refused with the message that names both (and
+// one whose record cannot be read): nothing is done with it.
+enum class Opened { yes, missing, other_model };
+Opened open_configuration_in_model(CliContext& ctx, app::Session& session, const std::string& name);
+// The same; prints a message and returns false when the configuration does
+// not exist or is another model's.
 bool open_configuration(CliContext& ctx, app::Session& session, const std::string& name);
+
+// After a command saved into the active configuration: one made without a
+// model record gets the session's. Prints why and returns false when the
+// record cannot be written.
+bool record_model(CliContext& ctx, app::Session& session);
 
 // Makes `name` active and reads its parameter file as the Set Communication
 // window does (defaults when there is none). Prints a message and returns
@@ -28,5 +41,10 @@ struct ConfigurationParameters {
 };
 std::optional<ConfigurationParameters> open_parameters(CliContext& ctx, app::Session& session,
                                                         const std::string& name);
+
+// Records a version of configuration project after a save succeeded; a notice
+// about the history (damaged and started anew, not recorded) goes to stderr.
+void record_save(CliContext& ctx, const std::filesystem::path& project, const std::string& command,
+                 project::VersionKind kind = project::VersionKind::save);
 
 }  // namespace braidor::cli

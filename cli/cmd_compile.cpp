@@ -19,9 +19,10 @@ int run_compile(CliContext& ctx) {
         ctx.err << written.failure().message << "\n";
         return kExitRefused;
     }
+    record_save(ctx, session.configuration_path(), "compile", project::VersionKind::compile);
     for (const compiler::WrittenBankFile& file : *written)
         ctx.out << file.path.string() << " " << file.size << "\n";
-    return kExitOk;
+    return record_model(ctx, session) ? kExitOk : kExitRefused;
 }
 
 const CommandRegistration registration({"compile", "NAME",

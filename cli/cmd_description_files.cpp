@@ -72,11 +72,11 @@ int run_description_command(const DescriptionCommand& command, CliContext& ctx) 
     if (!have_name) return usage_error(ctx, command.name);
 
     app::Session session = start_session(ctx);
+    if (!open_configuration(ctx, session, name)) return kExitRefused;
     if (!command.has(session.product_code())) {
         ctx.err << "Product code " << session.product_code() << " has no " << command.step << " step\n";
         return kExitRefused;
     }
-    if (!open_configuration(ctx, session, name)) return kExitRefused;
     if (out_folder.empty()) out_folder = session.configuration_path();
     std::error_code ec;
     if (!fs::is_directory(out_folder, ec)) {

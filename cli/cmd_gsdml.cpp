@@ -36,11 +36,11 @@ int run_gsdml(CliContext& ctx) {
     if (!have_name) return usage_error(ctx, "gsdml");
 
     app::Session session = start_session(ctx);
+    if (!open_configuration(ctx, session, name)) return kExitRefused;
     if (!descriptors::has_gsdml(session.product_code())) {
         ctx.err << "Product code " << session.product_code() << " has no PROFINET XML step\n";
         return kExitRefused;
     }
-    if (!open_configuration(ctx, session, name)) return kExitRefused;
     if (const Status checked = descriptors::check_gsdml_user_part(user_part); !checked) {
         ctx.err << checked.message() << "\n";
         return kExitRefused;

@@ -62,8 +62,9 @@ int run_import_csv(CliContext& ctx) {
         ctx.err << saved.message() << "\n";
         return kExitRefused;
     }
+    record_save(ctx, session.configuration_path(), "import-csv");
     ctx.out << "Rows imported: " << *imported << "\n";
-    return kExitOk;
+    return record_model(ctx, session) ? kExitOk : kExitRefused;
 }
 
 const CommandRegistration registration(

@@ -9,6 +9,7 @@
 #include "app/program_runner.h"
 #include "cli_session.h"
 #include "command.h"
+#include "project/device_log.h"
 #include "update/ip_address.h"
 #include "update/updater_launch.h"
 
@@ -78,6 +79,11 @@ int run_job(CliContext& ctx) {
 
     const app::ProgramEnd end = app::system_program_runner().run(
         update::updater_start(*launch, session.folders().program), app::kProgramWaitLimit);
+    const project::RecordOutcome logged = project::record_device_send(
+        ctx.product_code, session.configuration_path(), request.ip_address,
+        job.boxes.configuration ? project::bank_files_to_send(session.configuration_path()) : std::vector<std::string>{},
+        update::updater_end_text(end));
+    if (!logged.notice.empty()) ctx.err << logged.notice << "\n";
     switch (end.run) {
         case app::ProgramRun::not_started:
             ctx.err << update::updater_not_started_message(launch->updater) << "\n";

@@ -70,11 +70,11 @@ int run_mbus(CliContext& ctx) {
     }
     if (name.empty()) return usage_error(ctx, "mbus");
     app::Session session = start_session(ctx);
+    if (!open_configuration(ctx, session, name)) return kExitRefused;
     if (!app::uses_project_file(session.product_code(), app::ProjectFile::MBus)) {
         ctx.err << "Product code " << session.product_code() << " has no M-Bus network\n";
         return kExitRefused;
     }
-    if (!open_configuration(ctx, session, name)) return kExitRefused;
     const LoadedNetwork loaded = load_network(*session.files().path(app::ProjectFile::MBus), session.product_code());
     if (!loaded.problems.empty()) ctx.err << "Not read:\n" << loaded.problem_text();
     const NetworkLimits limits = load_network_limits(session.files().parameter_file(), session.product_code());

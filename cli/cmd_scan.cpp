@@ -228,6 +228,8 @@ int run_scan(CliContext& ctx) {
             return kExitRefused;
         }
         ctx.err << "Written: " << network_file.string() << "\n";
+        if (!record_model(ctx, session)) return kExitRefused;
+        record_save(ctx, network_file.parent_path(), "scan --write");
     }
     return kExitOk;
 }

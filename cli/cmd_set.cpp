@@ -53,6 +53,8 @@ int run_set(CliContext& ctx) {
         ctx.err << saved.message() << "\n";
         return kExitRefused;
     }
+    if (!record_model(ctx, session)) return kExitRefused;
+    record_save(ctx, session.configuration_path(), "set");
     return kExitOk;
 }
 

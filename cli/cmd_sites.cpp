@@ -48,6 +48,8 @@ int run_sites(CliContext& ctx) {
         ctx.err << bytes.failure().message << "\n";
         return kExitRefused;
     }
+    // The base sets the model (without --product) and must be of it.
+    if (open_configuration_in_model(ctx, session, words[0]) != Opened::yes) return kExitRefused;
     const Result<project::SitesTable> sites = project::read_sites_csv(*bytes, ctx.product_code);
     if (!sites) {
         ctx.err << words[1] << ": " << sites.failure().message << "\nNo site was changed.\n";
@@ -81,6 +83,9 @@ int run_sites(CliContext& ctx) {
         all_done = all_done && !failed;
         (failed ? ctx.err : ctx.out) << project::site_report_line(result) << "\n";
     }
+    for (const std::string& notice :
+         project::record_site_versions(session.folders().projects, ctx.product_code, *results, "braidor-cli sites"))
+        ctx.err << notice << "\n";
     return all_done ? kExitOk : kExitRefused;
 }
 

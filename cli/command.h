@@ -23,6 +23,9 @@ struct CliContext {
     std::ostream& err;
     std::istream& in;
     std::string home_description = {};  // the program folder and why it is the one in use
+    // --product was given, or a configuration of the command chose the model:
+    // every further configuration must be of that model.
+    bool product_chosen = false;
 };
 
 using CommandFn = int (*)(CliContext&);

@@ -28,7 +28,8 @@ void print_help(std::ostream& out) {
     out << "usage: braidor-cli [--home DIR] [--product N] COMMAND [ARGS...]\n"
            "  --home DIR    program folder (default: the folder of this program, or the\n"
            "                user's data folder when that folder is not writable)\n"
-           "  --product N   product code (default: "
+           "  --product N   product code (default: the model that the configuration a\n"
+           "                command names was made for; else "
         << BRAIDOR_PRODUCT_CODE << ")\ncommands:\n";
     std::vector<Command> sorted = command_table();
     std::sort(sorted.begin(), sorted.end(),
@@ -69,6 +70,7 @@ int main(int argc, char** argv) {
     braidor::app::ProgramFolderChoice home = braidor::app::choose_program_folder(
         executable_folder(argv[0]), braidor::app::xdg_data_folder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")));
     int product_code = BRAIDOR_PRODUCT_CODE;
+    bool product_chosen = false;
 
     std::size_t i = 0;
     for (; i < words.size(); ++i) {
@@ -87,11 +89,13 @@ int main(int argc, char** argv) {
             home = {value, braidor::app::ProgramFolderOrigin::given};
         } else {
             const auto code = braidor::parse_decimal(value);
-            if (!code || !braidor::app::is_known_product_code(static_cast<int>(*code))) {
+            if (!code || *code < 0 || *code > 65535 ||
+                !braidor::app::is_known_product_code(static_cast<int>(*code))) {
                 std::cerr << "braidor-cli: --product takes a product code, not \"" << value << "\"\n";
                 return kExitUsage;
             }
             product_code = static_cast<int>(*code);
+            product_chosen = true;
         }
     }
     if (i >= words.size()) {
@@ -108,6 +112,6 @@ int main(int argc, char** argv) {
         return kExitUsage;
     }
     CliContext ctx{home.folder, product_code, {words.begin() + static_cast<long>(i) + 1, words.end()},
-                   std::cout, std::cerr, std::cin, braidor::app::describe_program_folder(home)};
+                   std::cout, std::cerr, std::cin, braidor::app::describe_program_folder(home), product_chosen};
     return found->run(ctx);
 }

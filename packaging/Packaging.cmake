@@ -1,7 +1,9 @@
 # Installation and the Debian package (cpack -G DEB): the configurator and
 # braidor-cli in bin/, a desktop entry and an icon. An installed program
 # folder is not writable, so both programs keep MASTER, PROJECTS, LANGUAGE and
-# the settings file in the user's data folder instead.
+# the settings file in the user's data folder instead. The one desktop entry
+# starts the configurator, which asks for the converter model on its first
+# start and remembers it in that settings file.
 include(GNUInstallDirs)
 
 install(TARGETS braidor-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT cli)

@@ -4,7 +4,7 @@
 set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libpugixml-dev
           nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth libxcb1-dev
-          libxml2-utils libcurl4-openssl-dev dpkg-dev file)
+          libxml2-utils libcurl4-openssl-dev zlib1g-dev libssl-dev dpkg-dev file)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

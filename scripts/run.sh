@@ -7,8 +7,21 @@
 # rebuilding or deleting build/ never touches the user's configurations.
 # Without a display it runs the reference project's road headless through
 # braidor-cli instead, in a fresh temporary program folder.
+#   scripts/run.sh [--product N]
+# --product N starts the configurator for product code N (and the headless
+# road for it); without it the configurator takes the model last used in the
+# program folder, or asks for one on the first start.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+product=()
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --product) [ $# -ge 2 ] || { echo "run.sh: --product needs a product code" >&2; exit 2; }
+               product=(--product "$2"); shift 2 ;;
+    --product=*) product=(--product "${1#--product=}"); shift ;;
+    *) echo "usage: scripts/run.sh [--product N]" >&2; exit 2 ;;
+  esac
+done
 BRAIDOR_TARGETS="braidor braidor-cli" bash scripts/build.sh
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   home="${BRAIDOR_HOME:-$HOME/Braidor}"
@@ -21,11 +34,11 @@ if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
     mv -f "$home/.$name.new" "$home/$name"
   done
   echo "Program folder (configurations, settings, language files): $home"
-  exec "$home/braidor"
+  exec "$home/braidor" "${product[@]}"
 fi
 echo "No display available: running the reference project's road headless through braidor-cli."
 home=$(mktemp -d)
-cli=(build/cli/braidor-cli --home "$home")
+cli=(build/cli/braidor-cli --home "$home" "${product[@]}")
 set -x
 "${cli[@]}" info
 "${cli[@]}" new Plant1

@@ -1,6 +1,8 @@
-// The configurator: one main window over the session of this build's variant,
-// with the executable's folder as program folder, or the user's data folder
-// when the executable's folder is not writable (an installed program).
+// The configurator, with the executable's folder as program folder, or the
+// user's data folder when the executable's folder is not writable (an
+// installed program). It works for the converter model of `--product N`,
+// else the one last used in that program folder, else the one the user
+// chooses; the build's product code is the choice preselected.
 
 #include <QApplication>
 #include <QStandardPaths>
@@ -8,7 +10,6 @@
 #include "app/configurator.h"
 #include "app/program_folder.h"
 #include "app/qt_text.h"
-#include "app/session.h"
 
 #ifndef BRAIDOR_PRODUCT_CODE
 #define BRAIDOR_PRODUCT_CODE 9
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
     const braidor::app::ProgramFolderChoice folder = braidor::app::choose_program_folder(
         braidor::ui::to_utf8(QCoreApplication::applicationDirPath()),
         braidor::ui::to_utf8(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)));
-    braidor::app::Session session(BRAIDOR_PRODUCT_CODE, folder.folder);
-    return braidor::ui::run_configurator(session);
+    std::vector<std::string> arguments;
+    for (const QString& argument : QCoreApplication::arguments().mid(1)) arguments.push_back(braidor::ui::to_utf8(argument));
+    return braidor::ui::start_configurator(arguments, folder.folder, BRAIDOR_PRODUCT_CODE);
 }

@@ -1,7 +1,8 @@
 // Starts the configurator the way the program does, in a fresh program
-// folder, and once its main window has been painted for the first time
-// prints "painted <resident memory in kB>" and ends. The startup benchmark
-// times it from its start to that line:
+// folder whose settings remember the converter model (so no model is asked
+// for), and once its main window has been painted for the first time prints
+// "painted <resident memory in kB>" and ends. The startup benchmark times it
+// from its start to that line:
 //   braidor_startup_probe [--product N]
 
 #include <QApplication>
@@ -14,7 +15,8 @@
 
 #include "app/configurator.h"
 #include "app/qt_text.h"
-#include "app/session.h"
+#include "app/configurations.h"
+#include "app/settings.h"
 
 namespace {
 
@@ -52,8 +54,11 @@ int main(int argc, char** argv) {
     for (int i = 1; i + 1 < argc; i += 2)
         if (std::string(argv[i]) == "--product") product_code = std::atoi(argv[i + 1]);
     QTemporaryDir home;
-    braidor::app::Session session(product_code, braidor::ui::to_utf8(home.path()));
+    const std::filesystem::path folder = braidor::ui::to_utf8(home.path());
+    braidor::app::Settings remembered;
+    remembered.product_code = product_code;
+    if (!braidor::app::save_settings(remembered, braidor::app::ProgramFolders::under(folder).settings_file())) return 1;
     FirstPaint first_paint;
     application.installEventFilter(&first_paint);
-    return braidor::ui::run_configurator(session);
+    return braidor::ui::start_configurator({}, folder, 9);
 }

@@ -2,6 +2,8 @@
 
 #include <system_error>
 
+#include "app/configuration_model.h"
+
 namespace braidor::app {
 
 Session::Session(int product_code, const std::filesystem::path& program_folder)
@@ -11,7 +13,8 @@ Session::Session(int product_code, const std::filesystem::path& program_folder)
     load_language();
     std::error_code ec;
     const std::string& remembered = settings_.project_name;
-    if (!remembered.empty() && std::filesystem::is_directory(folders_.projects / remembered, ec))
+    if (!remembered.empty() && std::filesystem::is_directory(folders_.projects / remembered, ec) &&
+        check_configuration_model(folders_.projects / remembered, product_code))
         activate(remembered);
     else
         activate({});
@@ -30,8 +33,25 @@ void Session::activate(const std::string& name) {
 Status Session::create_configuration(const std::string& name) {
     const auto created = app::create_configuration(folders_.projects, name, texts_);
     if (!created) return created.failure();
+    if (Status recorded = write_model_record(*created, product_code()); !recorded) {
+        // A configuration without its record would be taken as any model's.
+        std::error_code ec;
+        std::filesystem::remove_all(*created, ec);
+        return recorded;
+    }
     activate(name);
     return Status::success();
+}
+
+Status Session::record_model() {
+    if (!has_configuration()) return Status::success();
+    return record_model_if_missing(configuration_path(), product_code());
+}
+
+void Session::change_model(int product_code) {
+    variant_ = variant_for(product_code);
+    const bool keeps = has_configuration() && check_configuration_model(configuration_path(), product_code);
+    activate(keeps ? configuration_name_ : std::string());
 }
 
 void Session::load_language() {
@@ -40,6 +60,7 @@ void Session::load_language() {
 
 Status Session::save_settings() {
     settings_.project_name = configuration_name_;
+    settings_.product_code = product_code();
     return app::save_settings(settings_, folders_.settings_file());
 }
 

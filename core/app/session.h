@@ -19,7 +19,8 @@ class Session {
 public:
     // The start sequence: create the missing program sub-folders, read the
     // settings, build the UI text table with the language file, restore the
-    // remembered configuration when its folder still exists, Set_Files.
+    // remembered configuration when its folder still exists and it belongs
+    // to this model (or records none), Set_Files.
     Session(int product_code, const std::filesystem::path& program_folder);
 
     const Variant& variant() const { return variant_; }
@@ -39,11 +40,19 @@ public:
     // Makes name the active configuration (an empty name: none) and derives
     // the file paths again.
     void activate(const std::string& name);
-    // New Configuration: creates the folders and activates the name.
+    // New Configuration: creates the folders, records this model in the new
+    // configuration and activates the name.
     Status create_configuration(const std::string& name);
+    // After a save into the active configuration: one made without a model
+    // record gets this model's.
+    Status record_model();
+    // Another converter model for the rest of the run: the active
+    // configuration stays active when it belongs to that model, else none is.
+    void change_model(int product_code);
     // Load_Lang with the language in use (which may fall back to English).
     void load_language();
-    // Save_Setting: the active configuration's name goes into the settings.
+    // Save_Setting: the active configuration's name and this model go into
+    // the settings.
     Status save_settings();
 
 private:

@@ -35,6 +35,7 @@ struct NumberItem {
 };
 constexpr NumberItem kNumberItems[] = {
     {"advancefunctions", "localport", &Settings::poll_local_port, 1, 65535},
+    {"lastmodel", "productcode", &Settings::product_code, 0, 65535},
 };
 constexpr const char* kFlagGroup = "lastinternet";
 constexpr FlagItem kFlagItems[] = {

@@ -1,7 +1,7 @@
 #pragma once
 // The settings file Braidor.xml in the program folder: last configuration,
-// last IP address, language, the four option flags and the address of the
-// version server that the update check asks.
+// last IP address, language, the four option flags, the address of the
+// version server that the update check asks and the converter model last used.
 
 #include <filesystem>
 #include <string>
@@ -23,6 +23,8 @@ struct Settings {
     // The local UDP port of the poll-state window (another one lets the
     // window and a converter simulator share one machine).
     int poll_local_port = 5000;
+    // The converter model last used in this program folder; -1: none yet.
+    int product_code = -1;
 
     bool operator==(const Settings&) const = default;
 };

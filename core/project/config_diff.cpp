@@ -5,6 +5,7 @@
 #include <set>
 #include <system_error>
 
+#include "app/configuration_model.h"
 #include "app/project_files.h"
 #include "common/atomic_file.h"
 #include "compiler/bank_dump.h"
@@ -179,6 +180,7 @@ void compare_dumps(const compiler::BankDump& left, const compiler::BankDump& rig
 }  // namespace
 
 Result<std::vector<ConfigDifference>> compare_with_bank_files(int product_code, const fs::path& project) {
+    if (Status model = app::check_configuration_model(project, product_code); !model) return model.failure();
     const app::ProjectFiles files(product_code, project);
     if (!compiler::recipe_for(product_code))
         return fail("No compile recipe for product code " + std::to_string(product_code));
@@ -220,6 +222,9 @@ Result<std::vector<ConfigDifference>> compare_with_bank_files(int product_code, 
 }
 
 Result<std::vector<ConfigDifference>> compare_configurations(int product_code, const fs::path& a, const fs::path& b) {
+    // Another model's files read as this one's would compare nonsense.
+    for (const fs::path* project : {&a, &b})
+        if (Status model = app::check_configuration_model(*project, product_code); !model) return model.failure();
     std::vector<ConfigDifference> differences;
     if (Status s = compare_parameters(product_code, a, b, differences); !s) return s.failure();
     if (Status s = compare_tables(product_code, a, b, differences); !s) return s.failure();

@@ -4,13 +4,15 @@
 #include <fstream>
 #include <map>
 #include <optional>
-#include <random>
 #include <set>
 #include <system_error>
 
 #include "project/config_diff.h"
+#include "app/configuration_model.h"
 #include "app/configurations.h"
 #include "app/project_files.h"
+#include "project/history.h"
+#include "project/scratch_folder.h"
 #include "common/atomic_file.h"
 #include "common/text.h"
 #include "compiler/compile.h"
@@ -98,26 +100,6 @@ bool plain_name(const std::string& name) {
     return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\:") == std::string::npos;
 }
 
-// A scratch folder outside the configurations folder, removed when done.
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        std::random_device random;
-        std::error_code ec;
-        path_ = fs::temp_directory_path(ec) / ("braidor-site-" + std::to_string(random()) + std::to_string(random()));
-    }
-    ~ScratchFolder() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
-
 // Scratch files need no protection against a crash: a plain write, which
 // spares the flush to disk of every file of every site.
 Status write_scratch(const fs::path& file, std::string_view bytes) {
@@ -155,6 +137,9 @@ Status build_site(const fs::path& scratch, const std::map<std::string, std::stri
     if (ec) return fail("The scratch folder " + scratch.string() + " cannot be created: " + ec.message());
     for (const auto& [name, bytes] : base_files)
         if (Status written = write_scratch(scratch / name, bytes); !written) return written;
+    // Every site records the model it is made for.
+    if (Status written = write_scratch(scratch / app::kModelRecordName, app::model_record_text(product_code)); !written)
+        return written;
 
     std::vector<params::Assignment> assignments;
     std::map<std::string, std::vector<std::size_t>> cells_by_grid;
@@ -216,10 +201,12 @@ Status build_site(const fs::path& scratch, const std::map<std::string, std::stri
 
 // What writing scratch into the site changes: the files of scratch that
 // differ from the site's own, and the project files that the base does not
-// have (to remove).
+// have (to remove). The model record, which a site made before sites
+// recorded their model lacks, is written too but is no change of the site.
 struct SiteChanges {
     std::map<std::string, std::string> write;
     std::vector<std::string> remove;
+    std::optional<std::string> model_record;
     bool empty() const { return write.empty() && remove.empty(); }
 };
 
@@ -232,7 +219,9 @@ Result<SiteChanges> site_changes(const fs::path& scratch, const fs::path& site) 
     SiteChanges changes;
     for (auto& [name, bytes] : wanted) {
         const auto it = held.find(name);
-        if (it == held.end() || it->second != bytes) changes.write.emplace(name, std::move(bytes));
+        if (it != held.end() && it->second == bytes) continue;
+        if (name == app::kModelRecordName) changes.model_record = std::move(bytes);
+        else changes.write.emplace(name, std::move(bytes));
     }
     for (const app::ProjectFileInfo& info : app::all_project_files()) {
         const std::string name(info.name);
@@ -250,6 +239,9 @@ Status update_site(const fs::path& scratch, const fs::path& site, std::vector<st
         if (Status saved = write_file_atomically(site / name, bytes); !saved) return saved;
         written.push_back(name);
     }
+    if (changes->model_record)
+        if (Status saved = write_file_atomically(site / app::kModelRecordName, *changes->model_record); !saved)
+            return saved;
     for (const std::string& name : changes->remove) {
         std::error_code ec;
         fs::remove(site / name, ec);
@@ -268,11 +260,13 @@ std::optional<std::string> site_name_problem(const SiteRow& row, const std::stri
     return std::nullopt;
 }
 
-Result<std::map<std::string, std::string>> base_files(const fs::path& configurations, const std::string& base) {
+Result<std::map<std::string, std::string>> base_files(const fs::path& configurations, const std::string& base,
+                                                      int product_code) {
     std::error_code ec;
     const fs::path base_folder = configurations / base;
     if (!plain_name(base) || !fs::is_directory(base_folder, ec))
         return fail("Configuration \"" + base + "\" does not exist in " + configurations.string());
+    if (Status model = app::check_configuration_model(base_folder, product_code); !model) return model.failure();
     Status status;
     std::map<std::string, std::string> files = project_bytes(base_folder, status);
     if (!status) return status.failure();
@@ -376,12 +370,27 @@ Result<SitesTable> read_sites_csv(std::string_view text, int product_code) {
     return sites;
 }
 
+std::vector<std::string> record_site_versions(const fs::path& configurations, int product_code,
+                                              const std::vector<SiteResult>& results, const std::string& source) {
+    std::vector<std::string> notices;
+    for (const SiteResult& result : results) {
+        const fs::path site = configurations / result.site;
+        std::vector<RecordOutcome> recorded;
+        if (result.outcome == SiteOutcome::created || result.outcome == SiteOutcome::updated)
+            recorded.push_back(record_version(product_code, site, source));
+        if (result.compiled) recorded.push_back(record_version(product_code, site, source + ", compile", VersionKind::compile));
+        for (const RecordOutcome& outcome : recorded)
+            if (!outcome.notice.empty()) notices.push_back(outcome.notice);
+    }
+    return notices;
+}
+
 Result<std::vector<SiteResult>> apply_sites(const fs::path& configurations, int product_code, const std::string& base,
                                             const SitesTable& sites, const app::UiTextTable& texts, SiteRunOptions options) {
-    const Result<std::map<std::string, std::string>> base_bytes = base_files(configurations, base);
+    const Result<std::map<std::string, std::string>> base_bytes = base_files(configurations, base, product_code);
     if (!base_bytes) return base_bytes.failure();
 
-    ScratchFolder scratch;
+    ScratchFolder scratch("braidor-site-");
     std::vector<SiteResult> results;
     std::set<std::string> done;
     for (std::size_t r = 0; go_on(options.progress, sites, r); ++r) {
@@ -396,6 +405,11 @@ Result<std::vector<SiteResult>> apply_sites(const fs::path& configurations, int 
         };
         if (std::optional<std::string> problem = site_name_problem(row, base, done)) {
             refuse(std::move(*problem));
+            continue;
+        }
+        // A site made for another model is never overwritten with this one's.
+        if (Status model = app::check_configuration_model(configurations / row.site, product_code); !model) {
+            refuse(model.message());
             continue;
         }
         if (Status built = build_site(scratch.path(), *base_bytes, product_code, sites, row, texts); !built) {
@@ -432,10 +446,10 @@ Result<std::vector<SiteResult>> apply_sites(const fs::path& configurations, int 
 Result<std::vector<SitePreview>> preview_sites(const fs::path& configurations, int product_code,
                                                const std::string& base, const SitesTable& sites,
                                                const app::UiTextTable& texts, const SiteProgress& progress) {
-    const Result<std::map<std::string, std::string>> base_bytes = base_files(configurations, base);
+    const Result<std::map<std::string, std::string>> base_bytes = base_files(configurations, base, product_code);
     if (!base_bytes) return base_bytes.failure();
 
-    ScratchFolder scratch;
+    ScratchFolder scratch("braidor-site-");
     std::vector<SitePreview> previews;
     std::set<std::string> done;
     for (std::size_t r = 0; go_on(progress, sites, r); ++r) {
@@ -450,6 +464,11 @@ Result<std::vector<SitePreview>> preview_sites(const fs::path& configurations, i
         };
         if (std::optional<std::string> problem = site_name_problem(row, base, done)) {
             refuse(std::move(*problem));
+            continue;
+        }
+        // A site made for another model is never overwritten with this one's.
+        if (Status model = app::check_configuration_model(configurations / row.site, product_code); !model) {
+            refuse(model.message());
             continue;
         }
         if (Status built = build_site(scratch.path(), *base_bytes, product_code, sites, row, texts); !built) {

@@ -64,6 +64,11 @@ struct SiteResult {
     std::string message;  // the refusal, or the compile failure
 };
 
+// Records a version in the history of each site that a run wrote or compiled
+// (a new site's history starts with it); returns the history notices.
+std::vector<std::string> record_site_versions(const std::filesystem::path& configurations, int product_code,
+                                              const std::vector<SiteResult>& results, const std::string& source);
+
 // How far a run or a preview of many sites is, and a way to stop it. A site
 // is begun only while cancel is not set, and a site begun is finished: a
 // cancelled run leaves every site whole, those after it untouched.

@@ -80,6 +80,15 @@ std::string updater_still_running_message(const std::filesystem::path& updater) 
     return "The updater " + updater.string() + " is still running after 150 s; the program no longer waits for it.";
 }
 
+std::string updater_end_text(const app::ProgramEnd& end) {
+    switch (end.run) {
+        case app::ProgramRun::not_started: return "not started";
+        case app::ProgramRun::timed_out: return "still running after 150 s";
+        case app::ProgramRun::finished: break;
+    }
+    return "exit status " + std::to_string(end.exit_status);
+}
+
 std::string updater_wait_text(const std::filesystem::path& updater, std::chrono::seconds elapsed) {
     return "Waiting for " + updater.filename().string() + " to finish... " + std::to_string(elapsed.count()) +
            " s (at most 150 s)";

@@ -45,6 +45,9 @@ app::ProgramStart updater_start(const UpdaterLaunch& launch, const std::filesyst
 // The messages of a start that did not end normally.
 std::string updater_not_started_message(const std::filesystem::path& updater);
 std::string updater_still_running_message(const std::filesystem::path& updater);
+// How an updater run ended, as the device log keeps it: "exit status N",
+// "not started", "still running after 150 s".
+std::string updater_end_text(const app::ProgramEnd& end);
 // What the busy indicator says while the updater runs.
 std::string updater_wait_text(const std::filesystem::path& updater, std::chrono::seconds elapsed);
 

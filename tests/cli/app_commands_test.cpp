@@ -45,12 +45,16 @@ TEST(CliNew, CreatesTheConfigurationOrRefusesWithTheWindowsMessage) {
     write_file(home / "PROJECTS" / "readme.txt", "x");
     const CliRun list = run_cli(with({"list"}));
     EXPECT_EQ(list.exit_code, 0);
-    EXPECT_TRUE(list.out == "Plant1\nPlant2\n" || list.out == "Plant2\nPlant1\n") << list.out;
+    // Each with its model; Plant2 was made without the configurator.
+    const std::string plant1 = "Plant1\tTK-3130 (PROFINET / Serial)\n";
+    const std::string plant2 = "Plant2\tno model recorded\n";
+    EXPECT_TRUE(list.out == plant1 + plant2 || list.out == plant2 + plant1) << list.out;
 }
 
 TEST(CliUsage, WrongWordsExitWithTwo) {
     const std::vector<std::vector<std::string>> cases = {
-        {}, {"frobnicate"}, {"--product", "99", "info"}, {"--product"}, {"new"}, {"new", "a", "b"}};
+        {}, {"frobnicate"}, {"--product", "99", "info"}, {"--product"}, {"new"}, {"new", "a", "b"},
+        {"--product", "4294967305", "info"}};  // not 9 by wrapping round
     for (const auto& words : cases) EXPECT_EQ(run_cli(words).exit_code, 2) << words.size();
 }
 

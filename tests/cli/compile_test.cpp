@@ -25,9 +25,11 @@ TEST(CliCompile, WritesTheBankFilesAndListsThem) {
     EXPECT_EQ(read_file(bin / "bank.bin").size(), 2048u);
     EXPECT_EQ(read_file(bin / "bank_K64.bin").size(), 2048u);
 
-    const CliRun other = run_cli({"--home", home.path().string(), "--product", "19", "compile", "Plant1"});
+    // Another model writes its own bank files, into a configuration of its own.
+    ASSERT_EQ(run_cli({"--home", home.path().string(), "--product", "19", "new", "Plant19"}).exit_code, 0);
+    const CliRun other = run_cli({"--home", home.path().string(), "--product", "19", "compile", "Plant19"});
     EXPECT_EQ(other.exit_code, 0) << other.err;
-    EXPECT_EQ(other.out, (bin / "bank.bin").string() + " 57344\n");
+    EXPECT_EQ(other.out, (home / "PROJECTS" / "Plant19" / "bin" / "bank.bin").string() + " 57344\n");
 }
 
 TEST(CliCompile, FailuresExitWithOneAndAMessage) {

@@ -44,12 +44,16 @@ TEST(CliGsdml, RefusalsAndUsage) {
 
     const CliRun missing = run_cli(words(home, "9", {"gsdml", "Nowhere"}));
     EXPECT_EQ(missing.exit_code, 1);
-    const CliRun bad_part = run_cli(words(home, "9", {"gsdml", "Plant1", "--user-part", "a/b"}));
+    // Each model on a configuration of its own: Plant1 is product code 19's.
+    ASSERT_EQ(run_cli(words(home, "9", {"new", "Plant9"})).exit_code, 0);
+    const CliRun bad_part = run_cli(words(home, "9", {"gsdml", "Plant9", "--user-part", "a/b"}));
     EXPECT_EQ(bad_part.exit_code, 1);
+    EXPECT_NE(bad_part.err.find("user part"), std::string::npos) << bad_part.err;
     EXPECT_EQ(bad_part.out, "");
 
-    write_file(home / "PROJECTS" / "Plant1" / "J1939_Rec_Frames.xml", R"(<Receive_J1939><row TP="Y" TP_NByte="?"/></Receive_J1939>)");
-    const CliRun unreadable = run_cli(words(home, "6", {"gsdml", "Plant1"}));
+    ASSERT_EQ(run_cli(words(home, "6", {"new", "Plant6"})).exit_code, 0);
+    write_file(home / "PROJECTS" / "Plant6" / "J1939_Rec_Frames.xml", R"(<Receive_J1939><row TP="Y" TP_NByte="?"/></Receive_J1939>)");
+    const CliRun unreadable = run_cli(words(home, "6", {"gsdml", "Plant6"}));
     EXPECT_EQ(unreadable.exit_code, 1);
     EXPECT_EQ(unreadable.err.rfind("J1939_Rec_Frames.xml, row 1: ", 0), 0u) << unreadable.err;
 

@@ -18,7 +18,7 @@ cd "$(dirname "$0")/.."
 echo "${BRAIDOR_TARGETS:-<everything>}" > built-targets
 mkdir -p build/src build/cli
 for program in build/src/braidor build/cli/braidor-cli; do
-  printf '#!/usr/bin/env bash\necho "started: $0"\n' > "$program"
+  printf '#!/usr/bin/env bash\necho "started: $0"\n[ $# -eq 0 ] || echo "arguments: $*"\n' > "$program"
   chmod +x "$program"
 done
 STUB
@@ -38,4 +38,10 @@ check_start() {  # expected program folder, then the environment of the run
 mkdir -p "$scratch/user"
 check_start "$scratch/user/Braidor" HOME="$scratch/user"
 check_start "$scratch/elsewhere" HOME="$scratch/user" BRAIDOR_HOME="$scratch/elsewhere"
+# --product N reaches the configurator; anything else is refused.
+output=$(env -u BRAIDOR_HOME DISPLAY=:77 HOME="$scratch/user" bash "$scratch/checkout/scripts/run.sh" --product 10)
+grep -qxF "arguments: --product 10" <<<"$output" || fail "--product did not reach the configurator: $output"
+if env DISPLAY=:77 HOME="$scratch/user" bash "$scratch/checkout/scripts/run.sh" --frobnicate 2>/dev/null; then
+  fail "an unknown argument was accepted"
+fi
 echo "run.sh starts the configurator from the program folder"

@@ -22,11 +22,15 @@
 
 #include "app/about_dialog.h"
 #include "app/compare_window.h"
+#include "app/converter_model_dialog.h"
+#include "app/history_window.h"
 #include "app/qt_text.h"
 #include "app/main_window.h"
 #include "app/new_project_dialog.h"
 #include "app/open_conf_dialog.h"
 #include "app/session.h"
+#include "project/device_log.h"
+#include "project/history.h"
 #include "project/site_variants.h"
 #include "app/sites_window.h"
 #include "app/soft_options_window.h"
@@ -39,6 +43,7 @@
 #include "tables/table_registry.h"
 #include "tables/table_window.h"
 #include "params/comm_window.h"
+#include "params/parameter_file.h"
 #include "params/variant_parameters.h"
 #include "mbus/meter_bus_window.h"
 #include "mbus/network_file.h"
@@ -384,6 +389,48 @@ void compare_bank_files(QWidget& widget) {
     widget.findChild<QPushButton*>("Btn_Compare")->click();
 }
 
+// Open Configuration over configurations of this model, of another one and of none.
+std::unique_ptr<QWidget> make_open_models(Session& session) {
+    session.create_configuration("Plant North");
+    Session other(session.product_code() == 10 ? 9 : 10, session.folders().program);
+    other.create_configuration("Meters Hall 2");
+    std::error_code ec;
+    std::filesystem::create_directories(session.folders().projects / "Made before", ec);
+    return std::make_unique<braidor::ui::TFOpenConf>(session);
+}
+
+// Base with a few versions (two keys changed, a compile's bank file) and two
+// runs of the device update.
+std::unique_ptr<QWidget> make_history(Session& session) {
+    if (make_sample_sites(session, "")) {
+        const std::filesystem::path base = session.configuration_path();
+        const int code = session.product_code();
+        if (braidor::project::read_history(base).versions.empty()) {
+            const auto* variant = braidor::params::variant_parameters(code);
+            (void)braidor::params::save_parameters(
+                braidor::params::load_parameters(*variant, base / "ParGen.xml").values, base / "ParGen.xml");
+            const std::string par = braidor::test::read_file(base / "ParGen.xml");
+            braidor::project::record_version(code, base, "Set Communication");
+            for (const char* ip : {"21", "22"}) {
+                std::string changed = par;
+                const auto at = changed.find("<PROFINET_IP4>");
+                if (at != std::string::npos)
+                    changed.replace(at, changed.find('<', at + 1) - at, std::string("<PROFINET_IP4>") + ip);
+                braidor::test::write_file(base / "ParGen.xml", changed);
+                braidor::project::record_version(code, base, "braidor-cli set");
+            }
+            braidor::test::write_file(base / "bin" / "bank.bin", "bank");
+            braidor::project::record_version(code, base, "Update Device compile", braidor::project::VersionKind::compile);
+            const auto sent = braidor::project::bank_files_to_send(base);
+            braidor::project::record_device_send(code, base, "192.168.0.20", sent, "exit status 0");
+            braidor::project::record_device_send(code, base, "192.168.0.21", sent, "exit status 1");
+        }
+    }
+    return std::make_unique<braidor::ui::HistoryWindow>(session);
+}
+
+void show_device_log(QWidget& widget) { widget.findChild<QTabWidget*>("Tabs")->setCurrentIndex(1); }
+
 template <typename Window>
 std::unique_ptr<QWidget> make_with_session(Session& session) {
     return std::make_unique<Window>(session);
@@ -394,6 +441,8 @@ const std::vector<RenderedWindow>& windows() {
         {"main", make_with_session<braidor::ui::TFBraidoreFirmWare>, {}},
         {"new", make_with_session<braidor::ui::TFNew_Project>, {}},
         {"open", make_with_session<braidor::ui::TFOpenConf>, {}},
+        {"open-models", make_open_models, {}},
+        {"model", [](Session& s) { return std::unique_ptr<QWidget>(new braidor::ui::TFConverterModel(s.product_code())); }, {}},
         {"about", [](Session& s) { return std::unique_ptr<QWidget>(new braidor::ui::TFAbout(s.variant(), nullptr, braidor::ui::qs(s.folders().program.string()))); }, {}},
         {"profinet_file_name",
          [](Session& s) {
@@ -458,6 +507,8 @@ const std::vector<RenderedWindow>& windows() {
         {"snmp-trap-mbus", make_snmp_mbus, {}},
         {"sites", make_sites, preview_sites},
         {"compare", make_compare, {}},
+        {"history", make_history, {}},
+        {"history_devices", make_history, show_device_log},
         {"compare-bank", make_compare, compare_bank_files},
     };
     return kWindows;

@@ -26,6 +26,8 @@
 
 #include "app/about_dialog.h"
 #include "app/compare_window.h"
+#include "app/converter_model_dialog.h"
+#include "app/history_window.h"
 #include "app/main_window.h"
 #include "app/new_project_dialog.h"
 #include "app/open_conf_dialog.h"
@@ -100,6 +102,8 @@ const KeyboardWindow kWindows[] = {
     {"main window with every step", 33, with_session<TFBraidoreFirmWare>, "", false},
     {"new configuration", 9, with_session<TFNew_Project>, "Btn_OK", true},
     {"open configuration", 9, with_session<TFOpenConf>, "Btn_OK", true},
+    {"converter model", 9,
+     [](app::Session& s) { return std::unique_ptr<QWidget>(new TFConverterModel(s.product_code())); }, "Btn_OK", true},
     {"about", 9,
      [](app::Session& s) { return std::unique_ptr<QWidget>(new TFAbout(s.variant(), nullptr, "/opt/braidor")); },
      "Btn_OK", true},
@@ -152,6 +156,7 @@ const KeyboardWindow kWindows[] = {
     {"update, options page", 9, update_window, "Btn_Update", true, go_to_options_page},
     {"site variants", 9, with_session<SitesWindow>, "Btn_Preview", true},
     {"compare", 9, with_session<CompareWindow>, "Btn_Compare", true},
+    {"history", 9, with_session<HistoryWindow>, "", true},
     {"profinet file name", 9,
      [](app::Session& s) {
          return std::unique_ptr<QWidget>(new TFProfinetFileName(s, descriptors::CalendarDate{2024, 2, 3}));

@@ -80,6 +80,7 @@ CompareWindow::CompareWindow(app::Session& session, QWidget* parent) : QDialog(p
 
 void CompareWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    if (fixed_sides_) return;
     fill_sides();
     if (!CB_Left_->currentText().isEmpty()) compare();
 }
@@ -133,6 +134,18 @@ bool CompareWindow::compare() {
     }
     show_differences(left, right, bank_files, *differences);
     return true;
+}
+
+void CompareWindow::show_fixed_sides(const QString& left, const QString& right,
+                                     const std::vector<project::ConfigDifference>& differences) {
+    fixed_sides_ = true;
+    for (auto [box, name] : {std::pair{CB_Left_, left}, std::pair{CB_Right_, right}}) {
+        box->clear();
+        box->addItem(name);
+        box->setEnabled(false);
+    }
+    Btn_Compare_->setEnabled(false);
+    show_differences(left, right, false, differences);
 }
 
 void CompareWindow::show_differences(const QString& left, const QString& right, bool bank_files,

@@ -33,6 +33,10 @@ public:
     // comparison at hand, and for the benchmarks).
     void show_differences(const QString& left, const QString& right, bool bank_files,
                           const std::vector<project::ConfigDifference>& differences);
+    // Shows a comparison made elsewhere (two versions of a history): the
+    // sides are fixed to the two names and Compare is off.
+    void show_fixed_sides(const QString& left, const QString& right,
+                          const std::vector<project::ConfigDifference>& differences);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -48,6 +52,7 @@ private:
     DifferencesModel* differences_;
     QTreeView* TV_Differences_;
     QPushButton* Btn_Close_;
+    bool fixed_sides_ = false;
 };
 
 }  // namespace braidor::ui

@@ -14,11 +14,15 @@
 
 #include "app/about_dialog.h"
 #include "app/compare_window.h"
+#include "app/configuration_model.h"
+#include "app/converter_model_dialog.h"
+#include "app/history_window.h"
 #include "app/main_layout.h"
 #include "app/messages.h"
 #include "app/new_project_dialog.h"
 #include "app/open_conf_dialog.h"
 #include "app/qt_text.h"
+#include "app/save_history.h"
 #include "app/sites_window.h"
 #include "params/snmp_buttons.h"
 #include "app/soft_options_window.h"
@@ -161,6 +165,7 @@ void TFBraidoreFirmWare::Update_Device() {
         show_error(this, compiled.failure().message);
         return;
     }
+    record_saved(this, session_, "Update Device compile", project::VersionKind::compile);
     // One update window for the whole run: its option boxes keep their states.
     auto* boot = findChild<TFBootTCP*>("TFBootTCP", Qt::FindDirectChildrenOnly);
     if (boot == nullptr) boot = new TFBootTCP(session_, this);
@@ -198,6 +203,16 @@ void TFBraidoreFirmWare::build_header() {
     menu->addAction(QStringLiteral("&Compare Configurations..."), this,
                     [this] { open_kept<CompareWindow>(this, session_); })
         ->setObjectName("Act_Compare");
+    Act_Converter_Model_ = menu->addAction(QStringLiteral("Converter &Model..."), this, [this] { Choose_Model(); });
+    Act_Converter_Model_->setObjectName("Act_Converter_Model");
+    Act_Converter_Model_->setVisible(false);
+    menu->addAction(QStringLiteral("Configuration &History..."), this, [this] {
+        if (!session_.has_configuration()) {
+            show_error(this, "Open a configuration first: the history belongs to a configuration.");
+            return;
+        }
+        open_kept<HistoryWindow>(this, session_);
+    })->setObjectName("Act_History");
     tools->setMenu(menu);
 
     // Made after the tools button at their left, so that Tab follows the row.
@@ -265,6 +280,17 @@ void TFBraidoreFirmWare::set_step_action(app::Step step, std::function<void()> a
     step_actions_[step] = std::move(action);
 }
 
+void TFBraidoreFirmWare::set_model_switch(ModelSwitch model_switch) {
+    model_switch_ = std::move(model_switch);
+    Act_Converter_Model_->setVisible(static_cast<bool>(model_switch_));
+}
+
+void TFBraidoreFirmWare::Choose_Model() {
+    TFConverterModel chooser(session_.product_code(), this);
+    if (chooser.exec() != QDialog::Accepted || chooser.choice() == session_.product_code() || !model_switch_) return;
+    model_switch_(chooser.choice(), {});
+}
+
 void TFBraidoreFirmWare::Set_Lang() {
     const app::UiTextTable& t = session_.texts();
     set_label_text(L_Begin_, t[0]);
@@ -319,10 +345,28 @@ void TFBraidoreFirmWare::Btn_SNMP_MIB_Click(QObject* sender) {
             show_information(this, kStepNotBuilt);
             return;
         }
-        action->second();
+        run_step(step, action->second);
         if (step == app::Step::PrmGen) refresh_snmp_steps();
         return;
     }
+}
+
+void TFBraidoreFirmWare::run_step(app::Step step, const std::function<void()>& action) {
+    if (!app::step_info(step).needs_configuration) return action();
+    // No window works on another model's files, even when the record changed
+    // since the configuration was opened.
+    const std::filesystem::path folder = session_.configuration_path();
+    if (const Status model = app::check_configuration_model(folder, session_.product_code()); !model) {
+        show_error(this, model.message());
+        return;
+    }
+    // A configuration made without a model record gets this model's at its
+    // first save.
+    const bool unrecorded = app::read_model_record(folder).state == app::ModelRecordState::missing;
+    const app::FolderStamp before = unrecorded ? app::folder_stamp(folder) : app::FolderStamp{};
+    action();
+    if (unrecorded && app::folder_stamp(folder) != before)
+        if (const Status recorded = session_.record_model(); !recorded) show_error(this, recorded.message());
 }
 
 void TFBraidoreFirmWare::Create_New_Project() {
@@ -331,7 +375,23 @@ void TFBraidoreFirmWare::Create_New_Project() {
 
 void TFBraidoreFirmWare::Open_Project() {
     if (open_conf_->exec() != QDialog::Accepted) return;
-    session_.activate(open_conf_->choice());
+    const std::string& name = open_conf_->choice();
+    const std::filesystem::path folder = session_.folders().projects / name;
+    const Status model = name.empty() ? Status::success() : app::check_configuration_model(folder, session_.product_code());
+    if (!model) {
+        // Another model's configuration: nothing is opened; the configurator
+        // may switch to that model and open it there.
+        const std::optional<int> other = app::configuration_model(folder, session_.product_code());
+        if (!other || !model_switch_) {
+            show_error(this, model.message());
+            return;
+        }
+        if (ask_yes_no(this, model.message() + "\n\nSwitch the configurator to " + app::model_name(*other) +
+                                 " and open \"" + name + "\" there?"))
+            model_switch_(*other, name);
+        return;
+    }
+    session_.activate(name);
     show_configuration();
 }
 

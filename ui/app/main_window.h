@@ -8,6 +8,7 @@
 #include "app/session.h"
 #include "app/variant.h"
 
+class QAction;
 class QLabel;
 class QPushButton;
 class QTimer;
@@ -33,6 +34,11 @@ public:
     // What a step button opens once its window exists; a step without an
     // action (or an empty one) says in a message box that it is not available yet.
     void set_step_action(app::Step step, std::function<void()> action);
+    // What switches the configurator to another converter model (and opens
+    // a configuration of it when the name is not empty); the Converter Model
+    // entry of the Tools menu shows only once it is set.
+    using ModelSwitch = std::function<void(int product_code, const std::string& configuration)>;
+    void set_model_switch(ModelSwitch model_switch);
 
     void Set_Lang();
     // Applies the UI text table again to every window, after a language change.
@@ -54,6 +60,8 @@ private:
     void Btn_SNMP_MIB_Click(QObject* sender);
     void Create_New_Project();
     void Open_Project();
+    void Choose_Model();
+    void run_step(app::Step step, const std::function<void()>& action);
     void Update_Device();
     void show_configuration();
     void refresh_snmp_steps();
@@ -64,6 +72,8 @@ private:
     app::Session& session_;
     std::map<app::Step, QPushButton*> step_buttons_;
     std::map<app::Step, std::function<void()>> step_actions_;
+    ModelSwitch model_switch_;
+    QAction* Act_Converter_Model_ = nullptr;
     QLabel* L_SW_Code_ = nullptr;
     QLabel* L_SW_Desc_ = nullptr;
     QLabel* L_Begin_ = nullptr;

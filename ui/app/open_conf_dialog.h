@@ -15,6 +15,12 @@ namespace braidor::ui {
 class TFOpenConf : public QDialog {
     Q_OBJECT
 public:
+    // Each entry's text is the name; these roles hold its model as listed
+    // beside it ("TK-3130 (PROFINET / Serial)") and whether that is another
+    // model than the running one.
+    static constexpr int kModelRole = Qt::UserRole + 1;
+    static constexpr int kOtherModelRole = Qt::UserRole + 2;
+
     TFOpenConf(app::Session& session, QWidget* parent = nullptr);
     void Set_Lang();
     // The chosen configuration when the window closed with OK (may be empty).

@@ -325,6 +325,9 @@ void SitesWindow::run() {
         return;
     }
     show_results(*results);
+    for (const std::string& notice :
+         project::record_site_versions(session_.folders().projects, session_.product_code(), *results, "Site Variants"))
+        show_warning(this, notice);
     if (results->size() < previewed_table_.rows.size())
         L_Summary_->setText(L_Summary_->text() + QStringLiteral(" Cancelled after %1 of %2: the others were not "
                                                                 "touched.")

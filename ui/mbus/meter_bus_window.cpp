@@ -18,6 +18,7 @@
 #include "app/file_written_note.h"
 #include "app/messages.h"
 #include "app/qt_text.h"
+#include "app/save_history.h"
 #include "app/undo_controls.h"
 #include "app/window_look.h"
 #include "common/text.h"
@@ -502,6 +503,7 @@ void TFMeter_Bus::Btn_OKClick() {
         return;
     }
     confirm_overwrite_ = false;
+    record_saved(this, session_, "M-Bus network");
     accept();
 }
 
@@ -527,6 +529,7 @@ void TFMeter_Bus::Btn_ImportClick() {
         show_information(this, mbus::kImportSameFileText);
         return;
     }
+    record_saved(this, session_, "Import Network");
     load();
     if (!load_problems_.empty()) {
         show_error(this, load_problems_);

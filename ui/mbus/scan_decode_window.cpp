@@ -22,6 +22,7 @@
 
 #include "app/messages.h"
 #include "app/qt_text.h"
+#include "app/save_history.h"
 #include "app/window_look.h"
 #include "common/xml_file.h"
 #include "mbus/network_budget.h"
@@ -564,6 +565,7 @@ void TFScanDecode::Btn_SaveClick() {
     // The network and Number Byte Out agree afterwards, or the user is told why not.
     const auto settled =
         mbus::settle_number_byte_out(file, session_.files().parameter_file(), session_.product_code(), t);
+    record_saved(this, session_, "Scan & Decode");
     if (!settled) return show_error(this, settled.failure().message);
     const std::string used = t[810] + std::to_string(settled->bytes_used);
     if (settled->check.verdict != mbus::BudgetVerdict::fits)

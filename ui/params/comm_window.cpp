@@ -16,6 +16,7 @@
 
 #include "app/messages.h"
 #include "app/qt_text.h"
+#include "app/save_history.h"
 #include "app/undo_controls.h"
 #include "app/window_look.h"
 #include "params/parameter_checks.h"
@@ -577,6 +578,7 @@ void TFParGen::Btn_OKClick() {
         show_error(this, saved.message());
         return;
     }
+    record_saved(this, session_, "Set Communication");
     accept();
 }
 

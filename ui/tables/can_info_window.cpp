@@ -8,6 +8,7 @@
 
 #include "app/messages.h"
 #include "app/qt_text.h"
+#include "app/save_history.h"
 #include "app/undo_controls.h"
 #include "app/window_look.h"
 
@@ -202,6 +203,7 @@ void CanInfoWindow::bitbtn1Click() {
         show_error(this, saved.message());
         return;
     }
+    record_saved(this, session_, "CAN frame information");
     accept();
 }
 

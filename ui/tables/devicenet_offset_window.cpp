@@ -11,6 +11,7 @@
 
 #include "app/messages.h"
 #include "app/qt_text.h"
+#include "app/save_history.h"
 #include "app/undo_controls.h"
 #include "app/window_look.h"
 
@@ -264,6 +265,7 @@ void DeviceNetOffsetWindow::bitbtn1Click() {
         show_error(this, saved.message());
         return;
     }
+    record_saved(this, session_, "DeviceNet offsets");
     accept();
 }
 

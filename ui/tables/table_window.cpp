@@ -12,6 +12,7 @@
 #include "app/file_written_note.h"
 #include "app/messages.h"
 #include "app/qt_text.h"
+#include "app/save_history.h"
 #include "app/undo_controls.h"
 #include "app/window_look.h"
 #include "common/atomic_file.h"
@@ -307,6 +308,7 @@ void TableWindow::Btn_OKClick() {
         return;
     }
     load_ = {};
+    record_saved(this, session_, "table " + std::string(model_.descriptor().id));
     accept();
 }
 

@@ -10,6 +10,7 @@
 #include "app/messages.h"
 #include "app/qt_text.h"
 #include "app/window_look.h"
+#include "project/device_log.h"
 #include "update/ip_address.h"
 #include "update/ping_check.h"
 #include "update/update_products.h"
@@ -241,6 +242,11 @@ void TFBootTCP::Btn_UpdateClick() {
     const app::ProgramEnd end = await_program_with_busy_indicator(
         this, app::system_program_runner(), update::updater_start(*launch, request.program_folder),
         app::kProgramWaitLimit);
+    const project::RecordOutcome logged = project::record_device_send(
+        request.product_code, request.project_folder, request.ip_address,
+        request.boxes.configuration ? project::bank_files_to_send(request.project_folder) : std::vector<std::string>{},
+        update::updater_end_text(end));
+    if (!logged.notice.empty()) show_warning(this, logged.notice);
     if (end.run == app::ProgramRun::not_started) show_error(this, update::updater_not_started_message(launch->updater));
     if (end.run == app::ProgramRun::timed_out)
         show_information(this, update::updater_still_running_message(launch->updater));

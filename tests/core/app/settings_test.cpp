@@ -24,6 +24,7 @@ TEST(Settings, RoundTripKeepsEveryItem) {
     s.language = "Italiano";
     s.enable_internet = true;
     s.double_click_auto_size = true;
+    s.product_code = 2004;
     ASSERT_TRUE(save_settings(s, dir / "Braidor.xml"));
     EXPECT_EQ(read_settings(dir / "Braidor.xml"), s);
     const std::string text = test::read_file(dir / "Braidor.xml");
@@ -44,6 +45,7 @@ TEST(Settings, EachItemTakesItsDefaultByItself) {
     EXPECT_EQ(s.language, "Italiano");
     EXPECT_EQ(s.ip_address, "192.168.2.205");
     EXPECT_EQ(s.project_name, "");
+    EXPECT_EQ(s.product_code, -1);  // no model remembered yet
     EXPECT_TRUE(s.enable_internet);
     EXPECT_FALSE(s.enable_update);             // absent: the update check stays off
     EXPECT_FALSE(s.enable_jump_field_tables);  // only "1" sets a flag
