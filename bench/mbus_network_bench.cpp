@@ -1,10 +1,13 @@
 // The M-Bus network of a large plant: 250 meters with 20 values each, read,
-// placed in the data area, exported as an address map and written back.
+// placed in the data area, exported as an address map and written back; and
+// the editor's undo history on it: a variable disabled, Undo, Redo, Undo, then
+// a node moved, Undo, Redo, Undo.
 
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 
+#include "mbus/network_edit.h"
 #include "mbus/network_export.h"
 #include "mbus/network_file.h"
 #include "mbus/network_map.h"
@@ -76,5 +79,22 @@ void BM_AddressMap250x20(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(address_map_csv(network, map).size());
 }
 BENCHMARK(BM_AddressMap250x20)->Unit(benchmark::kMillisecond);
+
+void BM_NetworkEditUndoRedo250x20(benchmark::State& state) {
+    NetworkEditor editor(large_network());
+    for (auto _ : state) {
+        editor.select(125, 10);
+        editor.set_selected_enabled(false);
+        editor.undo();
+        editor.redo();
+        editor.undo();
+        editor.select(125);
+        editor.move_selected(1);
+        editor.undo();
+        editor.redo();
+        editor.undo();
+    }
+}
+BENCHMARK(BM_NetworkEditUndoRedo250x20)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,6 +1,8 @@
 // One round of the Modbus master access table as its window does it with a
 // full table (512 read and 512 write rows, every row enabled): load the
-// table file, run the check, write the file.
+// table file, run the check, write the file. And the undo history of the
+// window on the same full table: Delete Row at row 1 (every row moves), then
+// Undo, Redo and Undo; a whole page changed (as Import CSV does), Undo, Redo.
 
 #include <benchmark/benchmark.h>
 
@@ -13,6 +15,7 @@
 #include "tables/modbus_master_table.h"
 #include "tables/table_check.h"
 #include "tables/table_file.h"
+#include "tables/table_history.h"
 #include "tables/table_registry.h"
 
 namespace {
@@ -84,5 +87,45 @@ void BM_ModbusTableLoadCheckSave(benchmark::State& state) {
     state.counters["file_kB"] = static_cast<double>(fs::file_size(file)) / 1024.0;
 }
 BENCHMARK(BM_ModbusTableLoadCheckSave)->Unit(benchmark::kMillisecond);
+
+TableModel full_modbus_table() {
+    const braidor::app::ProjectFiles files(4, fs::temp_directory_path());
+    TableModel model = make_table_model(*table_for_step(4, braidor::app::Step::ModMSetAccess), 4, files);
+    fill(model, kModbusReadGrid);
+    fill(model, kModbusWriteGrid);
+    return model;
+}
+
+void BM_TableDeleteRowUndoRedo(benchmark::State& state) {
+    const braidor::app::UiTextTable texts;
+    TableModel model = full_modbus_table();
+    TableHistory history(model, texts);
+    for (auto _ : state) {
+        history.delete_row(kModbusReadGrid, 1);
+        history.undo();
+        history.redo();
+        history.undo();
+    }
+}
+BENCHMARK(BM_TableDeleteRowUndoRedo)->Unit(benchmark::kMicrosecond);
+
+void BM_TableImportUndoRedo(benchmark::State& state) {
+    const braidor::app::UiTextTable texts;
+    TableModel model = full_modbus_table();
+    TableHistory history(model, texts);
+    const int mnemonic = model.column_index(kModbusReadGrid, "Mnemonic");
+    int round = 0;
+    for (auto _ : state) {
+        const std::string text = "import " + std::to_string(++round);
+        history.change_grid(kModbusReadGrid, "Import CSV", [&] {
+            for (int row = 1; row <= model.row_limit(kModbusReadGrid); ++row)
+                model.set_cell(kModbusReadGrid, row, mnemonic, text);
+            return true;
+        });
+        history.undo();
+        history.redo();
+    }
+}
+BENCHMARK(BM_TableImportUndoRedo)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

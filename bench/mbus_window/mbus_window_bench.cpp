@@ -72,7 +72,9 @@ void BM_OpenNetworkWindow250x20(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenNetworkWindow250x20)->Unit(benchmark::kMillisecond);
 
-void BM_ModifyVariable250x20(benchmark::State& state) {
+// A variable modified, and with `undo_redo` then Ctrl+Z and Ctrl+Y, each
+// with the tree, panel and byte count brought up to date. Budget: 50 ms a step.
+void modify_variable(benchmark::State& state, bool undo_redo) {
     Plant plant;
     ui::TFMeter_Bus window(plant.session);
     window.show();
@@ -84,10 +86,19 @@ void BM_ModifyVariable250x20(benchmark::State& state) {
     for (auto _ : state) {
         desc->setText(QString("Value %1").arg(++i));
         modify->click();
+        if (undo_redo) {
+            window.Undo();
+            window.Redo();
+        }
         QApplication::processEvents();
     }
 }
+
+void BM_ModifyVariable250x20(benchmark::State& state) { modify_variable(state, false); }
 BENCHMARK(BM_ModifyVariable250x20)->Unit(benchmark::kMillisecond);
+
+void BM_ModifyUndoRedoVariable250x20(benchmark::State& state) { modify_variable(state, true); }
+BENCHMARK(BM_ModifyUndoRedoVariable250x20)->Unit(benchmark::kMillisecond);
 
 void BM_SaveNetworkWindow250x20(benchmark::State& state) {
     Plant plant;

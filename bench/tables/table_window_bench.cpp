@@ -15,6 +15,7 @@
 #include "tables/modbus_master_table.h"
 #include "tables/table_file.h"
 #include "tables/table_registry.h"
+#include "tables/grid_view.h"
 #include "tables/table_window.h"
 
 namespace {
@@ -81,6 +82,28 @@ void BM_FirstOpenSetAccessWindowFullTable(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FirstOpenSetAccessWindowFullTable)->Unit(benchmark::kMillisecond);
+
+// One cell edit of the full table as the grid makes it, then Ctrl+Z and
+// Ctrl+Y: each step with the grid's repaint. Budget: 50 ms per edit.
+void BM_EditUndoRedoFullTable(benchmark::State& state) {
+    Home home;
+    tables::RowClipboard clipboard;
+    ui::TableWindow window(*home.session, *home.table, clipboard);
+    open_once(window);
+    QAbstractItemModel* grid = window.grid_view(0)->model();
+    const QModelIndex cell = grid->index(255, window.model().column_index(0, "Mnemonic"));
+    int round = 0;
+    for (auto _ : state) {
+        grid->setData(cell, QString("edit %1").arg(++round), Qt::EditRole);
+        window.repaint();
+        window.Undo();
+        window.repaint();
+        window.Redo();
+        window.repaint();
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(BM_EditUndoRedoFullTable)->Unit(benchmark::kMillisecond);
 
 // The largest of the other table windows: the Modbus TCP master table (480
 // read and 480 write rows) and the DMX default values (512 channels).

@@ -86,6 +86,11 @@ Settings merge_settings(const Settings& read, const Settings& ours, const Settin
     for (const TextItem& item : kTextItems) take_changed(item.member);
     for (const NumberItem& item : kNumberItems) take_changed(item.member);
     for (const FlagItem& item : kFlagItems) take_changed(item.member);
+    // Window sizes are items of their own: each window this session resized.
+    for (const auto& [name, size] : ours.window_sizes) {
+        const auto before = read.window_sizes.find(name);
+        if (before == read.window_sizes.end() || before->second != size) merged.window_sizes[name] = size;
+    }
     return merged;
 }
 

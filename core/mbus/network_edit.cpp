@@ -210,18 +210,89 @@ const MeterVariable* NetworkEditor::current_variable() const {
     return node && variable_ >= 0 ? &node->variables[static_cast<std::size_t>(variable_)] : nullptr;
 }
 
+namespace {
+
+std::string node_name(const MeterNode& node) { return "node ID " + std::to_string(node.address()); }
+
+}  // namespace
+
+std::string NetworkEditor::selected_name() const {
+    const MeterNode* node = current_node();
+    if (!node) return "all nodes";
+    if (variable_ < 0) return node_name(*node);
+    return "variable " + std::to_string(variable_ + 1) + " of " + node_name(*node);
+}
+
+NetworkEditor::Before NetworkEditor::before_change(std::size_t first, std::size_t count) const {
+    Before before;
+    before.first = std::min(first, network_.nodes.size());
+    const auto from = network_.nodes.begin() + static_cast<std::ptrdiff_t>(before.first);
+    before.nodes.assign(from, from + static_cast<std::ptrdiff_t>(std::min(count, network_.nodes.size() - before.first)));
+    before.size = network_.nodes.size();
+    before.node = node_;
+    before.variable = variable_;
+    return before;
+}
+
+void NetworkEditor::record_change(Before before, std::string text) {
+    changed_ = true;
+    const std::size_t after_count = before.nodes.size() + network_.nodes.size() - before.size;
+    const auto now = [&](std::size_t i) -> const MeterNode& { return network_.nodes[before.first + i]; };
+    // Only the nodes that differ make the step.
+    std::size_t head = 0;
+    while (head < before.nodes.size() && head < after_count && before.nodes[head] == now(head)) ++head;
+    std::size_t tail = 0;
+    while (tail < before.nodes.size() - head && tail < after_count - head &&
+           before.nodes[before.nodes.size() - 1 - tail] == now(after_count - 1 - tail))
+        ++tail;
+    NetworkChange change;
+    change.nodes.at = before.first + head;
+    change.nodes.removed.assign(std::make_move_iterator(before.nodes.begin() + static_cast<std::ptrdiff_t>(head)),
+                                std::make_move_iterator(before.nodes.end() - static_cast<std::ptrdiff_t>(tail)));
+    for (std::size_t i = head; i < after_count - tail; ++i) change.nodes.inserted.push_back(now(i));
+    if (change.nodes.removed.empty() && change.nodes.inserted.empty()) return;
+    change.node_before = before.node;
+    change.variable_before = before.variable;
+    change.node_after = node_;
+    change.variable_after = variable_;
+    std::size_t weight = 1;
+    for (const auto* nodes : {&change.nodes.removed, &change.nodes.inserted})
+        for (const MeterNode& node : *nodes) weight += 1 + node.variables.size();
+    history_.record(std::move(text), std::move(change), weight);
+}
+
+bool NetworkEditor::undo() {
+    const NetworkChange* change = history_.undo();
+    if (!change) return false;
+    revert_splice(network_.nodes, change->nodes);
+    select(change->node_before, change->variable_before);
+    changed_ = true;
+    return true;
+}
+
+bool NetworkEditor::redo() {
+    const NetworkChange* change = history_.redo();
+    if (!change) return false;
+    apply_splice(network_.nodes, change->nodes);
+    select(change->node_after, change->variable_after);
+    changed_ = true;
+    return true;
+}
+
 Status NetworkEditor::apply_node(const NodeFields& fields, bool adding, const app::UiTextTable& texts) {
     if (!adding && !current_node()) adding = true;
     const MeterNode base = adding ? MeterNode{} : *current_node();
     auto node = node_from_fields(fields, network_, adding ? -1 : node_, base, texts);
     if (!node) return node.failure();
+    Before before = adding ? before_change(network_.nodes.size(), 0) : before_change(static_cast<std::size_t>(node_), 1);
+    const std::string name = node_name(*node);
     if (adding) {
         network_.nodes.push_back(std::move(*node));
         select(static_cast<int>(network_.nodes.size()) - 1);
     } else {
         network_.nodes[static_cast<std::size_t>(node_)] = std::move(*node);
     }
-    changed_ = true;
+    record_change(std::move(before), (adding ? "Add " : "Modify ") + name);
     return Status::success();
 }
 
@@ -231,6 +302,7 @@ Status NetworkEditor::apply_variable(const VariableFields& fields, bool adding, 
     const MeterVariable base = adding ? MeterVariable{} : *current_variable();
     auto variable = variable_from_fields(fields, base, texts);
     if (!variable) return variable.failure();
+    Before before = before_change(static_cast<std::size_t>(node_), 1);
     auto& variables = network_.nodes[static_cast<std::size_t>(node_)].variables;
     if (adding) {
         variables.push_back(std::move(*variable));
@@ -238,11 +310,13 @@ Status NetworkEditor::apply_variable(const VariableFields& fields, bool adding, 
     } else {
         variables[static_cast<std::size_t>(variable_)] = std::move(*variable);
     }
-    changed_ = true;
+    record_change(std::move(before), (adding ? "Add " : "Modify ") + selected_name());
     return Status::success();
 }
 
 void NetworkEditor::delete_selected() {
+    const std::string name = selected_name();
+    Before before = node_ < 0 ? before_change(0, network_.nodes.size()) : before_change(static_cast<std::size_t>(node_), 1);
     if (node_ < 0) {
         network_.nodes.clear();
     } else if (variable_ < 0) {
@@ -253,24 +327,28 @@ void NetworkEditor::delete_selected() {
         variables.erase(variables.begin() + variable_);
     }
     variable_ = -1;
-    changed_ = true;
+    record_change(std::move(before), "Delete " + name);
 }
 
 bool NetworkEditor::move_selected(int step) {
     if (node_ < 0 || (step != -1 && step != 1)) return false;
+    const std::string text = "Move " + selected_name() + (step < 0 ? " up" : " down");
     if (variable_ >= 0) {
         auto& variables = network_.nodes[static_cast<std::size_t>(node_)].variables;
         const int to = variable_ + step;
         if (to < 0 || to >= static_cast<int>(variables.size())) return false;
+        Before before = before_change(static_cast<std::size_t>(node_), 1);
         std::swap(variables[static_cast<std::size_t>(variable_)], variables[static_cast<std::size_t>(to)]);
         variable_ = to;
+        record_change(std::move(before), text);
     } else {
         const int to = node_ + step;
         if (to < 0 || to >= static_cast<int>(network_.nodes.size())) return false;
+        Before before = before_change(static_cast<std::size_t>(std::min(node_, to)), 2);
         std::swap(network_.nodes[static_cast<std::size_t>(node_)], network_.nodes[static_cast<std::size_t>(to)]);
         node_ = to;
+        record_change(std::move(before), text);
     }
-    changed_ = true;
     return true;
 }
 
@@ -279,8 +357,9 @@ void NetworkEditor::set_selected_enabled(bool enable) {
     MeterNode& node = network_.nodes[static_cast<std::size_t>(node_)];
     bool& flag = variable_ >= 0 ? node.variables[static_cast<std::size_t>(variable_)].enable : node.enable;
     if (flag == enable) return;
+    Before before = before_change(static_cast<std::size_t>(node_), 1);
     flag = enable;
-    changed_ = true;
+    record_change(std::move(before), (enable ? "Enable " : "Disable ") + selected_name());
 }
 
 Status NetworkEditor::copy_variable(const app::UiTextTable& texts) {
@@ -293,10 +372,11 @@ Status NetworkEditor::copy_variable(const app::UiTextTable& texts) {
 Status NetworkEditor::paste_variable(const app::UiTextTable& texts) {
     if (!copied_variable_) return failure(texts, kTextCopyVariableFirst);
     if (!current_node()) return failure(texts, kTextSelectNodeForPaste);
+    Before before = before_change(static_cast<std::size_t>(node_), 1);
     auto& variables = network_.nodes[static_cast<std::size_t>(node_)].variables;
     variables.push_back(*copied_variable_);
     variable_ = static_cast<int>(variables.size()) - 1;
-    changed_ = true;
+    record_change(std::move(before), "Paste " + selected_name());
     return Status::success();
 }
 
@@ -312,21 +392,25 @@ void NetworkEditor::paste_node(const NewNodeId& id) {
     node.id_type = id.kind;
     node.id_primary = id.primary;
     node.id_secondary = id.secondary;
+    Before before = before_change(network_.nodes.size(), 0);
+    const std::string text = "Paste " + node_name(node);
     network_.nodes.push_back(std::move(node));
     select(static_cast<int>(network_.nodes.size()) - 1);
-    changed_ = true;
+    record_change(std::move(before), text);
 }
 
 void NetworkEditor::reset(MeterNetwork network) {
     network_ = std::move(network);
     node_ = variable_ = -1;
     changed_ = false;
+    history_.clear();
 }
 
 void NetworkEditor::replace(MeterNetwork network) {
+    Before before = before_change(0, network_.nodes.size());
     network_ = std::move(network);
     if (node_ >= static_cast<int>(network_.nodes.size())) node_ = variable_ = -1;
-    changed_ = true;
+    record_change(std::move(before), "Change the SNMP settings");
 }
 
 }  // namespace braidor::mbus

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "common/edit_history.h"
 #include "common/result.h"
 #include "mbus/network_model.h"
 
@@ -90,7 +91,20 @@ Result<NewNodeId> check_new_node_id(AddressKind kind, const std::string& primary
 MeterVariable copied_variable(const MeterVariable& variable);
 MeterNode copied_node(const MeterNode& node);
 
-// The network with the editor's selection. Every change sets `changed`.
+// One step of the editor's history: the nodes it changed (a node stands for
+// its variables too) and the selection before and after it.
+struct NetworkChange {
+    Splice<MeterNode> nodes;
+    int node_before = -1;
+    int variable_before = -1;
+    int node_after = -1;
+    int variable_after = -1;
+};
+
+// The network with the editor's selection. Every change sets `changed` and
+// is one step of the history, which Undo takes back and Redo makes again
+// (with the selection of the time); the history lasts until the network is
+// replaced by reset().
 class NetworkEditor {
 public:
     explicit NetworkEditor(MeterNetwork network = {}) : network_(std::move(network)) {}
@@ -139,7 +153,35 @@ public:
     // 21), keeping the selection; counts as a change.
     void replace(MeterNetwork network);
 
+    bool can_undo() const { return history_.can_undo(); }
+    bool can_redo() const { return history_.can_redo(); }
+    // The texts of the steps Undo and Redo would take ("Delete node ID 5").
+    const std::string& undo_text() const { return history_.undo_text(); }
+    const std::string& redo_text() const { return history_.redo_text(); }
+    // False when there is no step to take back (make again). Either one
+    // counts as a change.
+    bool undo();
+    bool redo();
+
 private:
+    struct Before {
+        std::size_t first = 0;
+        std::vector<MeterNode> nodes;
+        std::size_t size = 0;
+        int node = -1;
+        int variable = -1;
+    };
+    // The nodes first ... first + count - 1 and the selection, before a change.
+    Before before_change(std::size_t first, std::size_t count) const;
+    // Records what changed since `before` as one step (nothing when nothing
+    // changed) and sets `changed`.
+    void record_change(Before before, std::string text);
+    // "variable 2 of node ID 5", "node ID 5": the selection as step texts name it.
+    std::string selected_name() const;
+
+    // Some hundred thousand variables kept at the most (tens of megabytes):
+    // deleting every node of a 250 x 20 network weighs 5000.
+    EditHistory<NetworkChange> history_{1000, 200'000};
     MeterNetwork network_;
     int node_ = -1;
     int variable_ = -1;

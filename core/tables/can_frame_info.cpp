@@ -51,10 +51,25 @@ void CanFrameInfo::read_area_size(const std::string& parameter_file) {
     area_size_ = direction_ == CanDirection::receive ? areas.out : areas.in;
 }
 
+std::optional<int> CanFrameInfo::undo() {
+    const ByteChange* change = history_.undo();
+    if (!change) return std::nullopt;
+    frames_[static_cast<std::size_t>(change->frame)].positions[static_cast<std::size_t>(change->byte - 1)] = change->before;
+    return change->frame;
+}
+
+std::optional<int> CanFrameInfo::redo() {
+    const ByteChange* change = history_.redo();
+    if (!change) return std::nullopt;
+    frames_[static_cast<std::size_t>(change->frame)].positions[static_cast<std::size_t>(change->byte - 1)] = change->after;
+    return change->frame;
+}
+
 std::vector<std::string> CanFrameInfo::load(const std::filesystem::path& frame_file,
                                             const std::filesystem::path& info_file) {
     std::vector<std::string> problems;
     frames_.clear();
+    history_.clear();
     pugi::xml_document frames_doc;
     const XmlLoad frames_loaded = load_xml_file(frame_file, frames_doc);
     if (frames_loaded.state == XmlLoadState::malformed) problems.push_back(frames_loaded.message);
@@ -117,16 +132,17 @@ std::string CanFrameInfo::shown_text(int f, int k) const {
 Status CanFrameInfo::take_edit(int f, int k, const std::string& text, const app::UiTextTable& texts) {
     if (!byte_in_use(f, k)) return Status::success();
     auto& position = frames_[static_cast<std::size_t>(f)].positions[static_cast<std::size_t>(k - 1)];
+    const auto take = [&](std::optional<int> value) {
+        if (value == position) return Status::success();
+        history_.record("Byte " + std::to_string(k) + " of frame " + frames_[static_cast<std::size_t>(f)].cob_id,
+                        ByteChange{f, k, position, value});
+        position = value;
+        return Status::success();
+    };
     const std::string_view value = trim_view(text);
-    if (value.empty() || to_upper_ascii(value) == "NONE") {
-        position.reset();
-        return Status::success();
-    }
+    if (value.empty() || to_upper_ascii(value) == "NONE") return take(std::nullopt);
     const auto number = parse_integer(value);
-    if (number && *number >= 0 && *number < area_size_) {
-        position = static_cast<int>(*number);
-        return Status::success();
-    }
+    if (number && *number >= 0 && *number < area_size_) return take(static_cast<int>(*number));
     const int message = kByteMessage + text_base() + k;
     return Failure{message, texts[message] + std::to_string(area_size_ - 1) + texts[kOrNone + text_base()]};
 }

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/edit_history.h"
 #include "common/result.h"
 
 namespace braidor::app {
@@ -79,13 +80,30 @@ public:
     std::string document_text() const;
     Status save(const std::filesystem::path& info_file) const;
 
+    // Undo and redo of the edits taken since the last load: each changed
+    // byte is one step ("Byte 3 of frame 0x181"). The frame of the step, or
+    // nothing when there is no step.
+    bool can_undo() const { return history_.can_undo(); }
+    const std::string& undo_text() const { return history_.undo_text(); }
+    const std::string& redo_text() const { return history_.redo_text(); }
+    std::optional<int> undo();
+    std::optional<int> redo();
+
 private:
+    struct ByteChange {
+        int frame = 0;
+        int byte = 1;
+        std::optional<int> before;
+        std::optional<int> after;
+    };
+
     int text_base() const { return direction_ == CanDirection::receive ? 0 : 30; }
 
     CanDirection direction_;
     int product_code_;
     std::int64_t area_size_ = 1439;
     std::vector<CanFrameBytes> frames_;
+    EditHistory<ByteChange> history_;
 };
 
 }  // namespace braidor::tables

@@ -71,10 +71,45 @@ std::vector<std::string> DeviceNetOffsets::offset_items(bool output) const {
     return items;
 }
 
+void DeviceNetOffsets::put(const BytePlace& place, const std::string& offset, const std::string& mnemonic) {
+    DeviceNetSlave& slave = slaves_[static_cast<std::size_t>(place.slave)];
+    DeviceNetBytes& bytes = place.output ? slave.out : slave.in;
+    bytes.offsets[static_cast<std::size_t>(place.byte)] = offset;
+    bytes.mnemonics[static_cast<std::size_t>(place.byte)] = mnemonic;
+}
+
+void DeviceNetOffsets::set_byte(int slave, bool output, int byte, std::string offset, std::string mnemonic) {
+    if (slave < 0 || slave >= static_cast<int>(slaves_.size())) return;
+    const DeviceNetSlave& shown = slaves_[static_cast<std::size_t>(slave)];
+    const DeviceNetBytes& bytes = output ? shown.out : shown.in;
+    if (byte < 0 || byte >= static_cast<int>(bytes.offsets.size())) return;
+    const auto at = static_cast<std::size_t>(byte);
+    if (bytes.offsets[at] == offset && bytes.mnemonics[at] == mnemonic) return;
+    ByteChange change{{slave, output, byte}, bytes.offsets[at], bytes.mnemonics[at], offset, mnemonic};
+    put(change.place, offset, mnemonic);
+    history_.record(std::string(output ? "Output" : "Input") + " byte " + std::to_string(byte) + " of slave " + shown.id,
+                    std::move(change));
+}
+
+std::optional<DeviceNetOffsets::BytePlace> DeviceNetOffsets::undo() {
+    const ByteChange* change = history_.undo();
+    if (!change) return std::nullopt;
+    put(change->place, change->offset_before, change->mnemonic_before);
+    return change->place;
+}
+
+std::optional<DeviceNetOffsets::BytePlace> DeviceNetOffsets::redo() {
+    const ByteChange* change = history_.redo();
+    if (!change) return std::nullopt;
+    put(change->place, change->offset_after, change->mnemonic_after);
+    return change->place;
+}
+
 std::vector<std::string> DeviceNetOffsets::load(const std::filesystem::path& network_file,
                                                 const std::filesystem::path& offsets_file) {
     std::vector<std::string> problems;
     slaves_.clear();
+    history_.clear();
     pugi::xml_document network;
     const XmlLoad net_loaded = load_xml_file(network_file, network);
     if (net_loaded.state == XmlLoadState::malformed) problems.push_back(net_loaded.message);

@@ -5,10 +5,12 @@
 // offsets file by position.
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "common/edit_history.h"
 #include "common/result.h"
 
 namespace braidor::app {
@@ -80,7 +82,29 @@ public:
     std::string document_text() const;
     Status save(const std::filesystem::path& offsets_file) const;
 
+    // A byte's row as its grid holds it after an edit: one step of the
+    // history when it changed ("Input byte 3 of slave 5").
+    void set_byte(int slave, bool output, int byte, std::string offset, std::string mnemonic);
+    // Where an undone (redone) step was; nothing when there was no step.
+    struct BytePlace {
+        int slave = 0;
+        bool output = false;
+        int byte = 0;
+    };
+    bool can_undo() const { return history_.can_undo(); }
+    const std::string& undo_text() const { return history_.undo_text(); }
+    const std::string& redo_text() const { return history_.redo_text(); }
+    std::optional<BytePlace> undo();
+    std::optional<BytePlace> redo();
+
 private:
+    struct ByteChange {
+        BytePlace place;
+        std::string offset_before, mnemonic_before, offset_after, mnemonic_after;
+    };
+    void put(const BytePlace& place, const std::string& offset, const std::string& mnemonic);
+
+    EditHistory<ByteChange> history_;
     std::int64_t area_in_ = 1438;
     std::int64_t area_out_ = 1438;
     std::vector<DeviceNetSlave> slaves_;

@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <algorithm>
 #include <system_error>
@@ -20,6 +21,7 @@
 #include "app/messages.h"
 #include "app/qt_text.h"
 #include "app/save_history.h"
+#include "app/undo_controls.h"
 #include "app/window_look.h"
 #include "app/window_size.h"
 #include "common/text.h"
@@ -96,11 +98,15 @@ TFMeter_Bus::TFMeter_Bus(app::Session& session, QWidget* parent)
     connect(Btn_SNMP_Access_, &QPushButton::clicked, this, &TFMeter_Bus::Btn_SNMP_AccessClick);
     connect(up, &QPushButton::clicked, this, [this] { Move_Item(-1); });
     connect(down, &QPushButton::clicked, this, [this] { Move_Item(1); });
+    undo_ = new UndoControls(this, [this] { Undo(); }, [this] { Redo(); });
+    undo_->place(kWidth - 16, 16);
     follow_window(TV_Network_, kGrow);
     follow_window(PC_Panel_, kMoveRight);
     follow_window(L_Bytes_Used_, kMoveRight);
     for (QWidget* button : {Btn_Import_, Btn_Export_, up, down}) follow_window(button, kMoveDown);
     for (QWidget* button : {Btn_SNMP_Access_, Btn_OK_, Btn_Cancel_}) follow_window(button, kMoveRight | kMoveDown);
+    for (QWidget* button : {static_cast<QWidget*>(undo_->undo_button()), static_cast<QWidget*>(undo_->redo_button())})
+        follow_window(button, kMoveRight);
     Set_Lang();
 }
 
@@ -244,6 +250,7 @@ void TFMeter_Bus::load() {
     TV_Network_->clear();  // a network read afresh opens collapsed
     rebuild_tree();
     show_selection();
+    undo_->show_steps({}, {});
 }
 
 void TFMeter_Bus::refresh_map() {
@@ -427,6 +434,21 @@ void TFMeter_Bus::Btn_SNMP_AccessClick() {
 void TFMeter_Bus::after_change() {
     rebuild_tree();
     show_selection();
+    undo_->show_steps(editor_.undo_text(), editor_.redo_text());
+}
+
+void TFMeter_Bus::Undo() {
+    if (!editor_.undo()) return;
+    after_change();
+    if (editor_.current_variable()) PC_Panel_->setCurrentWidget(TS_Variables_);
+    else if (editor_.current_node()) PC_Panel_->setCurrentWidget(TS_Nodes_);
+}
+
+void TFMeter_Bus::Redo() {
+    if (!editor_.redo()) return;
+    after_change();
+    if (editor_.current_variable()) PC_Panel_->setCurrentWidget(TS_Variables_);
+    else if (editor_.current_node()) PC_Panel_->setCurrentWidget(TS_Nodes_);
 }
 
 void TFMeter_Bus::Btn_NodeClick() {

@@ -29,6 +29,7 @@ class QTreeWidgetItem;
 namespace braidor::ui {
 
 class TFNewIDNode;
+class UndoControls;
 
 // Shows an open dialog; the chosen file, or nothing when the user cancels.
 using OpenFileDialog =
@@ -61,6 +62,12 @@ public:
     void Delete_Items();
     void Move_Item(int step);
     void Enable_Item(bool enable);
+    // Ctrl+Z, Ctrl+Y / Ctrl+Shift+Z (outside the panel's entries, which keep
+    // their own typing undo): the network's last step taken back or made
+    // again, with the selection of its time.
+    void Undo();
+    void Redo();
+    UndoControls* undo_controls() const { return undo_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -108,6 +115,7 @@ private:
     OpenFileDialog open_dialog_ = native_open_file_dialog;
     SaveFileDialog save_dialog_ = native_save_file_dialog;
     TFNewIDNode* new_node_;
+    UndoControls* undo_ = nullptr;
 
     QLabel* L_Title_;
     QLabel* L_Bytes_Used_;

@@ -17,6 +17,7 @@
 #include "app/messages.h"
 #include "app/qt_text.h"
 #include "app/save_history.h"
+#include "app/undo_controls.h"
 #include "app/window_look.h"
 #include "params/parameter_checks.h"
 #include "params/parameter_file.h"
@@ -114,6 +115,15 @@ TFParGen::TFParGen(app::Session& session, QWidget* parent) : QDialog(parent), se
     Btn_Cancel_->setObjectName("Btn_Cancel");
     connect(Btn_OK_, &QPushButton::clicked, this, &TFParGen::Btn_OKClick);
     connect(Btn_Cancel_, &QPushButton::clicked, this, &TFParGen::reject);
+    undo_ = new UndoControls(this, [this] { Undo(); }, [this] { Redo(); });
+    for (const RowWidgets& w : rows_) {
+        for (QLineEdit* entry : {w.entry, w.octets[0], w.octets[1], w.octets[2], w.octets[3]}) {
+            if (!entry) continue;
+            undo_->take_keys_from(entry);
+            // Typing after leaving the entry is a step of its own.
+            connect(entry, &QLineEdit::editingFinished, this, [this] { history_.seal(); });
+        }
+    }
     set_tab_order();
 
     show_values();
@@ -213,14 +223,14 @@ void TFParGen::connect_row(RowWidgets& w) {
         const std::string entry_key = row.control == RowControl::check_entry ? std::string(row.entry_key) : key;
         connect(w.entry, &QLineEdit::textChanged, this, [this, entry_key](const QString& text) {
             values_->set_text(entry_key, to_utf8(text));
-            changed(entry_key);
+            changed(entry_key, true);
         });
     }
     for (int i = 0; i < 4; ++i) {
         if (!w.octets[i]) continue;
         connect(w.octets[i], &QLineEdit::textChanged, this, [this, k = octet_key(row, i)](const QString& text) {
             values_->set_text(k, to_utf8(text));
-            changed(k);
+            changed(k, true);
         });
     }
     if (w.list) {
@@ -350,6 +360,8 @@ void TFParGen::FormShow() {
     const Status counted = params::refresh_auto_count(*values_, counter());
     show_values();
     Is_Change_ = false;
+    history_.start(*values_);
+    show_history();
     relayout();
 
     // Told once per showing, over the window that shows the defaults.
@@ -427,8 +439,10 @@ void TFParGen::show_values() {
     for (const RowWidgets& w : rows_) show_row(w);
 }
 
-void TFParGen::changed(const std::string& key) {
+void TFParGen::changed(const std::string& key, bool typing) {
     Is_Change_ = true;
+    history_.record(key, *values_, session_.texts(), typing);
+    show_history();
     // Controls that follow this one: an entry beside its check box, the
     // gateway octets, an entry whose limit depends on the field.
     for (const RowWidgets& w : rows_) {
@@ -449,6 +463,8 @@ void TFParGen::changed(const std::string& key) {
 void TFParGen::Auto_Calc_Click(bool on) {
     Is_Change_ = true;
     const Status done = params::set_auto_count(*values_, on, counter(), session_.texts());
+    history_.record(params::kAutoCalcKey, *values_, session_.texts(), false);
+    show_history();
     for (const RowWidgets& w : rows_) {
         const std::string key = key_of(*w.row);
         if (key == params::kAutoCalcKey || key == params::kNumberByteOutKey) show_row(w);
@@ -459,6 +475,8 @@ void TFParGen::Auto_Calc_Click(bool on) {
 void TFParGen::Single_Slave_Click(bool on) {
     Is_Change_ = true;
     const Status done = params::set_single_slave_mode(*values_, on, session_.texts());
+    history_.record(params::kWorkingModeKey, *values_, session_.texts(), false);
+    show_history();
     if (done) return;
     // Normal Mode is selected again once the message is shown.
     for (const RowWidgets& w : rows_)
@@ -535,7 +553,23 @@ void TFParGen::relayout() {
     Btn_OK_->setGeometry(geometry.ok_left, geometry.buttons_top, M::kButtonWidth, M::kButtonHeight);
     Btn_Cancel_->setGeometry(geometry.cancel_left, geometry.buttons_top, M::kButtonWidth, M::kButtonHeight);
     setFixedSize(geometry.client_width, geometry.client_height);
+    undo_->place(geometry.client_width - 8, 8);
 }
+
+void TFParGen::show_history() { undo_->show_steps(history_.undo_text(), history_.redo_text()); }
+
+void TFParGen::show_after_history(const params::ParameterSet* values) {
+    if (!values) return;
+    *values_ = *values;
+    Is_Change_ = true;
+    show_values();
+    relayout();
+    show_history();
+}
+
+void TFParGen::Undo() { show_after_history(history_.undo()); }
+
+void TFParGen::Redo() { show_after_history(history_.redo()); }
 
 bool TFParGen::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(event)->text() != ".")

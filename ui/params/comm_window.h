@@ -15,6 +15,7 @@
 #include "params/auto_byte_count.h"
 #include "params/comm_window_geometry.h"
 #include "params/comm_window_rows.h"
+#include "params/parameter_history.h"
 #include "params/parameter_set.h"
 #include "params/poll_counts.h"
 
@@ -29,6 +30,8 @@ class QToolButton;
 
 namespace braidor::ui {
 
+class UndoControls;
+
 class TFParGen : public QDialog {
     Q_OBJECT
 public:
@@ -42,6 +45,12 @@ public:
     int Num_CAN_Polls() const { return polls_.can; }
     bool group_expanded(params::GroupBox box) const { return !collapsed_.contains(box); }
     void collapse_group(params::GroupBox box, bool collapse);
+    const params::ParameterHistory& history() const { return history_; }
+    UndoControls* undo_controls() const { return undo_; }
+    // Ctrl+Z, Ctrl+Y / Ctrl+Shift+Z: the values before (after) the last
+    // (next) change of a field, with the rows it showed, hid or filled.
+    void Undo();
+    void Redo();
 
     void reject() override;
 
@@ -82,7 +91,11 @@ private:
     void show_values();
     void show_row(const RowWidgets& widgets);
     void relayout();
-    void changed(const std::string& key);
+    // The field changed (typing: in an entry, where going on typing extends
+    // the step of the history).
+    void changed(const std::string& key, bool typing = false);
+    void show_history();
+    void show_after_history(const params::ParameterSet* values);
     void Auto_Calc_Click(bool on);
     void Single_Slave_Click(bool on);
     void Btn_OKClick();
@@ -93,6 +106,8 @@ private:
     std::optional<params::ParameterSet> values_;
     params::PollCounts polls_;
     bool Is_Change_ = false;
+    params::ParameterHistory history_;
+    UndoControls* undo_ = nullptr;
     std::set<params::GroupBox> collapsed_;
     std::vector<int> label_widths_;
     std::vector<int> control_widths_;

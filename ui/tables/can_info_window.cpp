@@ -9,6 +9,7 @@
 #include "app/messages.h"
 #include "app/qt_text.h"
 #include "app/save_history.h"
+#include "app/undo_controls.h"
 #include "app/window_look.h"
 
 namespace braidor::ui {
@@ -66,6 +67,8 @@ CanInfoWindow::CanInfoWindow(app::Session& session, tables::CanDirection directi
     // No default button: Enter takes the value typed; on a button it presses it.
     connect(Btn_OK_, &QPushButton::clicked, this, &CanInfoWindow::bitbtn1Click);
     connect(Btn_Cancel_, &QPushButton::clicked, this, &QDialog::reject);
+    undo_ = new UndoControls(this, [this] { Undo(); }, [this] { Redo(); });
+    undo_->place(kWidth - 16, 16);
     apply_window_look(this, kWidth, kHeight);
     Set_Lang();
 }
@@ -125,11 +128,35 @@ void CanInfoWindow::FormShow() {
         ListBox1_->setCurrentRow(0);
         ListBox1Click(0);
     }
+    show_history();
     if (!problems.empty()) {
         std::string message;
         for (const std::string& problem : problems) message += (message.empty() ? "" : "\n") + problem;
         QTimer::singleShot(0, this, [this, message] { show_error(this, message); });
     }
+}
+
+void CanInfoWindow::show_history() { undo_->show_steps(info_.undo_text(), info_.redo_text()); }
+
+void CanInfoWindow::show_frame_of_step(std::optional<int> frame) {
+    if (!frame) return;
+    {
+        const QSignalBlocker block(ListBox1_);
+        ListBox1_->setCurrentRow(*frame);
+    }
+    ListBox1Click(*frame);
+    show_history();
+}
+
+void CanInfoWindow::Undo() {
+    // A byte typed but not yet taken is taken first: it is the last step.
+    if (!take_all_edits()) return;
+    show_frame_of_step(info_.undo());
+}
+
+void CanInfoWindow::Redo() {
+    if (!take_all_edits()) return;
+    show_frame_of_step(info_.redo());
 }
 
 void CanInfoWindow::ListBox1Click(int frame) {
@@ -152,6 +179,7 @@ bool CanInfoWindow::take_edit(int k) {
     if (taken) {
         const QSignalBlocker block(edit);
         edit->setText(qs(info_.shown_text(shown_frame_, k)));
+        show_history();
         return true;
     }
     taking_ = true;

@@ -18,6 +18,8 @@ class QWidget;
 
 namespace braidor::ui {
 
+class UndoControls;
+
 class CanInfoWindow : public QDialog {
     Q_OBJECT
 public:
@@ -30,6 +32,11 @@ public:
 
     void Set_Lang();
     void bitbtn1Click();  // OK
+    // Ctrl+Z, Ctrl+Y / Ctrl+Shift+Z (outside the byte entries, which keep
+    // their own typing undo): the last byte taken back or set again, its
+    // frame shown.
+    void Undo();
+    void Redo();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -42,6 +49,8 @@ private:
     bool take_edit(int k);
     bool take_all_edits();
     int text(int receive_number) const;
+    void show_history();
+    void show_frame_of_step(std::optional<int> frame);
 
     app::Session& session_;
     tables::CanFrameInfo info_;
@@ -58,6 +67,7 @@ private:
     std::array<QLabel*, 8> marks_{};
     QPushButton* Btn_OK_ = nullptr;
     QPushButton* Btn_Cancel_ = nullptr;
+    UndoControls* undo_ = nullptr;
 };
 
 }  // namespace braidor::ui

@@ -14,6 +14,7 @@
 #include "app/messages.h"
 #include "app/qt_text.h"
 #include "app/save_history.h"
+#include "app/undo_controls.h"
 #include "app/window_look.h"
 #include "app/window_size.h"
 
@@ -125,6 +126,10 @@ DeviceNetOffsetWindow::DeviceNetOffsetWindow(app::Session& session, QWidget* par
     ACG_Byte_OUT_->setItemDelegate(new OffsetDelegate(offsets_, true, ACG_Byte_OUT_));
     pages_->addTab(ACG_Byte_IN_, QString());
     pages_->addTab(ACG_Byte_OUT_, QString());
+    // Each byte row the user changes is one step of the history.
+    for (const bool output : {false, true})
+        connect(byte_grid(output), &QTableWidget::itemChanged, this,
+                [this, output](QTableWidgetItem* item) { take_row(output, item->row()); });
     Btn_OK_ = new QPushButton(this);
     Btn_OK_->setObjectName("Btn_OK");
     Btn_Cancel_ = new QPushButton(this);
@@ -134,6 +139,8 @@ DeviceNetOffsetWindow::DeviceNetOffsetWindow(app::Session& session, QWidget* par
     // No default button: Enter takes the value typed; on a button it presses it.
     connect(Btn_OK_, &QPushButton::clicked, this, &DeviceNetOffsetWindow::bitbtn1Click);
     connect(Btn_Cancel_, &QPushButton::clicked, this, &QDialog::reject);
+    undo_ = new UndoControls(this, [this] { Undo(); }, [this] { Redo(); });
+    undo_->place(kWidth - 16, 16);
     apply_window_look(this, kWidth, kHeight);
     follow_window(ACG_DN_Slaves_, kGrowWide);
     follow_window(pages_, kGrow);
@@ -193,6 +200,7 @@ void DeviceNetOffsetWindow::FormShow() {
     } else {
         Update_Slave_DN(0);
     }
+    show_history();
     if (!problems.empty()) {
         std::string message;
         for (const std::string& problem : problems) message += (message.empty() ? "" : "\n") + problem;
@@ -207,9 +215,47 @@ void DeviceNetOffsetWindow::Save_Data_ByteIN_ByteOUT() {
     take_bytes(ACG_Byte_OUT_, slave.out);
 }
 
+void DeviceNetOffsetWindow::take_row(bool output, int row) {
+    if (shown_slave_ < 0 || row < 0) return;
+    QTableWidget* grid = byte_grid(output);
+    if (!grid->item(row, 1) || !grid->item(row, 2)) return;
+    offsets_.set_byte(shown_slave_, output, row, to_utf8(grid->item(row, 1)->text()),
+                      to_utf8(grid->item(row, 2)->text()));
+    show_history();
+}
+
+void DeviceNetOffsetWindow::show_history() { undo_->show_steps(offsets_.undo_text(), offsets_.redo_text()); }
+
+void DeviceNetOffsetWindow::show_place(const std::optional<tables::DeviceNetOffsets::BytePlace>& place) {
+    if (!place) return;
+    {
+        const QSignalBlocker block(ACG_DN_Slaves_);
+        ACG_DN_Slaves_->setCurrentCell(place->slave, 0);
+    }
+    Update_Slave_DN(place->slave);
+    pages_->setCurrentIndex(place->output ? 1 : 0);
+    byte_grid(place->output)->setCurrentCell(place->byte, kOffsetColumn);
+    show_history();
+}
+
+void DeviceNetOffsetWindow::Undo() {
+    // An offset still in its editor is taken first: it is the last step.
+    for (QTableWidget* grid : {ACG_Byte_IN_, ACG_Byte_OUT_})
+        if (QWidget* editor = grid->focusWidget(); editor && editor != grid) grid->setFocus();
+    show_place(offsets_.undo());
+}
+
+void DeviceNetOffsetWindow::Redo() {
+    for (QTableWidget* grid : {ACG_Byte_IN_, ACG_Byte_OUT_})
+        if (QWidget* editor = grid->focusWidget(); editor && editor != grid) grid->setFocus();
+    show_place(offsets_.redo());
+}
+
 void DeviceNetOffsetWindow::Update_Slave_DN(int slave) {
     shown_slave_ = slave;
     const tables::DeviceNetSlave& shown = offsets_.slaves()[static_cast<std::size_t>(slave)];
+    const QSignalBlocker block_in(ACG_Byte_IN_);
+    const QSignalBlocker block_out(ACG_Byte_OUT_);
     fill_bytes(ACG_Byte_IN_, shown.in);
     fill_bytes(ACG_Byte_OUT_, shown.out);
     for (QTableWidget* grid : {ACG_Byte_IN_, ACG_Byte_OUT_}) fit_columns(grid, {60, 110});

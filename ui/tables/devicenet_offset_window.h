@@ -17,6 +17,8 @@ class QTableWidget;
 
 namespace braidor::ui {
 
+class UndoControls;
+
 class DeviceNetOffsetWindow : public QDialog {
     Q_OBJECT
 public:
@@ -30,6 +32,10 @@ public:
     void Set_Lang();
     void ACG_DN_SlavesClick(int slave);
     void bitbtn1Click();  // OK
+    // Ctrl+Z, Ctrl+Y / Ctrl+Shift+Z: the last byte row edited taken back or
+    // made again, its slave and page shown.
+    void Undo();
+    void Redo();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -38,6 +44,9 @@ private:
     void FormShow();
     void Update_Slave_DN(int slave);
     void Save_Data_ByteIN_ByteOUT();
+    void take_row(bool output, int row);
+    void show_history();
+    void show_place(const std::optional<tables::DeviceNetOffsets::BytePlace>& place);
 
     app::Session& session_;
     tables::DeviceNetOffsets offsets_;
@@ -52,6 +61,7 @@ private:
     QTableWidget* ACG_Byte_OUT_ = nullptr;
     QPushButton* Btn_OK_ = nullptr;
     QPushButton* Btn_Cancel_ = nullptr;
+    UndoControls* undo_ = nullptr;
 };
 
 }  // namespace braidor::ui

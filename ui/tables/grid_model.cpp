@@ -1,5 +1,7 @@
 #include "tables/grid_model.h"
 
+#include <algorithm>
+
 #include "app/qt_text.h"
 
 namespace braidor::ui {
@@ -45,12 +47,37 @@ bool GridModel::setData(const QModelIndex& index, const QVariant& value, int rol
         text = to_utf8(value.toString());
     else
         return false;
-    table_.set_cell(grid_, index.row() + 1, index.column(), std::move(text));
+    if (history_)
+        history_->set_cell(grid_, index.row() + 1, index.column(), std::move(text));
+    else
+        table_.set_cell(grid_, index.row() + 1, index.column(), std::move(text));
     emit dataChanged(index, index);
     const tables::GridDescriptor& grid = table_.grid(grid_);
     if (grid.numbers_enabled_rows && index.column() == grid.enable_column)
         emit headerDataChanged(Qt::Vertical, index.row(), rowCount() - 1);
+    emit edited();
     return true;
+}
+
+void GridModel::clear_cells(const QModelIndexList& cells) {
+    std::vector<std::pair<int, int>> chosen;
+    int first = rowCount();
+    int last = 0;
+    for (const QModelIndex& cell : cells) {
+        if (!cell.isValid() || !(flags(cell) & (Qt::ItemIsUserCheckable | Qt::ItemIsEditable))) continue;
+        chosen.emplace_back(cell.row() + 1, cell.column());
+        first = std::min(first, cell.row() + 1);
+        last = std::max(last, cell.row() + 1);
+    }
+    if (chosen.empty()) return;
+    if (history_) {
+        history_->clear_cells(grid_, chosen);
+    } else {
+        for (const auto& [row, column] : chosen) table_.set_cell(grid_, row, column, is_check(column) ? "N" : "");
+    }
+    rows_changed(first, last);
+    if (table_.grid(grid_).numbers_enabled_rows) emit headerDataChanged(Qt::Vertical, first - 1, rowCount() - 1);
+    emit edited();
 }
 
 Qt::ItemFlags GridModel::flags(const QModelIndex& index) const {

@@ -7,6 +7,7 @@
 #include <QAbstractTableModel>
 
 #include "app/ui_text.h"
+#include "tables/table_history.h"
 #include "tables/table_model.h"
 
 namespace braidor::ui {
@@ -21,6 +22,10 @@ public:
 
     int grid() const { return grid_; }
     tables::TableModel& table() { return table_; }
+    // Cell edits go through the window's history (each one a step) when set.
+    void set_history(tables::TableHistory* history) { history_ = history; }
+    // Empties the editable cells among these (Delete in the grid), as one step.
+    void clear_cells(const QModelIndexList& cells);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -36,12 +41,17 @@ public:
     // Rows first ... last (1-based) changed.
     void rows_changed(int first, int last);
 
+signals:
+    // The user changed cells through the grid.
+    void edited();
+
 private:
     bool is_check(int column) const;
 
     tables::TableModel& table_;
     int grid_;
     const app::UiTextTable& texts_;
+    tables::TableHistory* history_ = nullptr;
 };
 
 }  // namespace braidor::ui

@@ -51,6 +51,18 @@ int GridView::current_row() const {
     return index.isValid() ? index.row() + 1 : 1;
 }
 
+void GridView::show_row(int row) {
+    const QModelIndex current = currentIndex();
+    const QModelIndex target = model()->index(row - 1, current.isValid() ? current.column() : 0);
+    setCurrentIndex(target);
+    scrollTo(target);
+}
+
+void GridView::finish_editing() {
+    // An editor commits its value when it loses the focus.
+    if (state() == QAbstractItemView::EditingState) setFocus();
+}
+
 void GridView::move_down() {
     const QModelIndex index = currentIndex();
     if (!index.isValid() || index.row() + 1 >= model()->rowCount()) return;
@@ -93,6 +105,12 @@ void GridView::mouseDoubleClickEvent(QMouseEvent* event) {
 void GridView::clear_selected_cells() {
     QModelIndexList cells = selectionModel()->selectedIndexes();
     if (cells.isEmpty() && currentIndex().isValid()) cells.push_back(currentIndex());
+    cells.removeIf([this](const QModelIndex& cell) { return isColumnHidden(cell.column()); });
+    // A table grid clears them as one step of its history.
+    if (auto* grid = qobject_cast<GridModel*>(model())) {
+        grid->clear_cells(cells);
+        return;
+    }
     for (const QModelIndex& cell : cells) {
         if (isColumnHidden(cell.column())) continue;
         if (!(cell.flags() & (Qt::ItemIsUserCheckable | Qt::ItemIsEditable))) continue;  // read-only

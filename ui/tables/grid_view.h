@@ -19,6 +19,10 @@ public:
 
     // The current row, 1-based (1 when no cell is current).
     int current_row() const;
+    // Makes row (1-based) current in the current column and scrolls to it.
+    void show_row(int row);
+    // A cell editor still open gives its value to the model and closes.
+    void finish_editing();
     // The title of the row-number column, in the corner above the numbers.
     void set_corner_text(const QString& text);
     // Enter moves to the next shown column, from the last column to the first

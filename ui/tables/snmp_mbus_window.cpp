@@ -6,6 +6,7 @@
 
 #include "app/messages.h"
 #include "app/qt_text.h"
+#include "app/undo_controls.h"
 #include "app/window_look.h"
 #include "common/text.h"
 #include "tables/grid_delegate.h"
@@ -24,7 +25,8 @@ constexpr int kGridTop = 64;
 
 SnmpMbusWindow::SnmpMbusWindow(app::Session& session, const std::vector<tables::MbusSnmpNode>& network,
                                QWidget* parent)
-    : QDialog(parent), session_(session), model_(tables::make_mbus_snmp_model(tables::mbus_snmp_items(network))) {
+    : QDialog(parent), session_(session), model_(tables::make_mbus_snmp_model(tables::mbus_snmp_items(network))),
+      history_(model_, session.texts()) {
     const tables::WindowLayout& layout = model_.descriptor().window;
     setObjectName(qs(layout.window_class));
     L_SW_Code_ = add_software_code_label(this, session.variant().software_code, 14);
@@ -36,6 +38,8 @@ SnmpMbusWindow::SnmpMbusWindow(app::Session& session, const std::vector<tables::
     view_ = new GridView(this);
     view_->setObjectName(qs(model_.grid(0).control));
     grid_model_ = new GridModel(model_, 0, session_.texts(), view_);
+    grid_model_->set_history(&history_);
+    connect(grid_model_, &GridModel::edited, this, &SnmpMbusWindow::show_history);
     view_->setModel(grid_model_);
     view_->setItemDelegate(new GridDelegate(model_, 0, view_));
     const bool options = layout.follows_grid_options;
@@ -49,6 +53,7 @@ SnmpMbusWindow::SnmpMbusWindow(app::Session& session, const std::vector<tables::
     Btn_Cancel_->setObjectName("Btn_Cancel");
     connect(Btn_OK_, &QPushButton::clicked, this, &SnmpMbusWindow::Btn_OKClick);
     connect(Btn_Cancel_, &QPushButton::clicked, this, &QDialog::reject);
+    undo_ = new UndoControls(this, [this] { Undo(); }, [this] { Redo(); });
     Set_Lang();
     lay_out();
     if (model_.row_limit(0) > 0) view_->setCurrentIndex(grid_model_->index(0, model_.column_index(0, "Community_Name")));
@@ -84,6 +89,7 @@ void SnmpMbusWindow::lay_out() {
     view_->setGeometry(kMargin, kGridTop, width - 2 * kMargin, buttons_top - kMargin - kGridTop);
     Btn_Cancel_->setGeometry(width - kMargin - 85, buttons_top, 85, kButtonHeight);
     Btn_OK_->setGeometry(width - kMargin - 85 - 6 - 85, buttons_top, 85, kButtonHeight);
+    undo_->place(width - kMargin, kMargin);
     const QFontMetrics metrics = view_->fontMetrics();
     for (int c = 0; c < model_.column_count(0); ++c) {
         view_->setColumnHidden(c, !model_.column_shown(0, c));
@@ -101,6 +107,24 @@ void SnmpMbusWindow::Btn_OKClick() {
         return;
     }
     accept();
+}
+
+void SnmpMbusWindow::show_history() { undo_->show_steps(history_.undo_text(), history_.redo_text()); }
+
+void SnmpMbusWindow::show_place(const tables::TableEditPlace& place) {
+    grid_model_->rows_changed(1, model_.row_limit(0));
+    view_->show_row(place.first_row);
+    show_history();
+}
+
+void SnmpMbusWindow::Undo() {
+    view_->finish_editing();  // a value still in its editor is the last step
+    if (const auto place = history_.undo()) show_place(*place);
+}
+
+void SnmpMbusWindow::Redo() {
+    view_->finish_editing();
+    if (const auto place = history_.redo()) show_place(*place);
 }
 
 }  // namespace braidor::ui

@@ -9,6 +9,7 @@
 
 #include "app/session.h"
 #include "tables/snmp_mbus_grid.h"
+#include "tables/table_history.h"
 #include "tables/table_model.h"
 
 class QLabel;
@@ -18,6 +19,7 @@ namespace braidor::ui {
 
 class GridModel;
 class GridView;
+class UndoControls;
 
 class SnmpMbusWindow : public QDialog {
     Q_OBJECT
@@ -33,15 +35,22 @@ public:
 
     void Set_Lang();
     void Btn_OKClick();
+    // Ctrl+Z, Ctrl+Y / Ctrl+Shift+Z over the grid's edits.
+    void Undo();
+    void Redo();
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
     void lay_out();
+    void show_history();
+    void show_place(const tables::TableEditPlace& place);
 
     app::Session& session_;
     tables::TableModel model_;
+    tables::TableHistory history_;
+    UndoControls* undo_ = nullptr;
     GridModel* grid_model_ = nullptr;
     GridView* view_ = nullptr;
     QLabel* L_SW_Code_ = nullptr;

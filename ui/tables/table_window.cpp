@@ -13,6 +13,7 @@
 #include "app/messages.h"
 #include "app/qt_text.h"
 #include "app/save_history.h"
+#include "app/undo_controls.h"
 #include "app/window_look.h"
 #include "app/window_size.h"
 #include "common/atomic_file.h"
@@ -51,7 +52,8 @@ TableWindow::TableWindow(app::Session& session, const tables::TableEntry& table,
       session_(session),
       table_(table),
       clipboard_(clipboard),
-      model_(tables::make_table_model(table, session.product_code(), session.files())) {
+      model_(tables::make_table_model(table, session.product_code(), session.files())),
+      history_(model_, session.texts()) {
     const tables::TableDescriptor& descriptor = *table.descriptor;
     const tables::WindowLayout& layout = descriptor.window;
     setObjectName(qs(layout.window_class));
@@ -70,6 +72,8 @@ TableWindow::TableWindow(app::Session& session, const tables::TableEntry& table,
         auto* view = new GridView(pages_ ? static_cast<QWidget*>(pages_) : grid_parent);
         view->setObjectName(qs(model_.grid(g).control));
         auto* grid_model = new GridModel(model_, g, session_.texts(), view);
+        grid_model->set_history(&history_);
+        connect(grid_model, &GridModel::edited, this, &TableWindow::show_history);
         view->setModel(grid_model);
         view->setItemDelegate(new GridDelegate(model_, g, view));
         if (pages_) pages_->addTab(view, QString());
@@ -108,6 +112,7 @@ TableWindow::TableWindow(app::Session& session, const tables::TableEntry& table,
     Btn_Cancel_ = add_button("Btn_Cancel");
     connect(Btn_OK_, &QPushButton::clicked, this, &TableWindow::Btn_OKClick);
     connect(Btn_Cancel_, &QPushButton::clicked, this, &QDialog::reject);
+    undo_ = new UndoControls(this, [this] { Undo(); }, [this] { Redo(); });
     Set_Lang();
     apply_window_look(this, own_size().width(), own_size().height());
     size_columns();
@@ -184,6 +189,7 @@ void TableWindow::place_controls() {
     const int ok = wide(Btn_OK_, 85);
     Btn_Cancel_->setGeometry(width - kMargin - cancel, buttons_top, cancel, kButtonHeight);
     Btn_OK_->setGeometry(width - kMargin - cancel - 6 - ok, buttons_top, ok, kButtonHeight);
+    if (undo_) undo_->place(width - kMargin, kMargin);
 }
 
 void TableWindow::size_columns() {
@@ -229,6 +235,8 @@ void TableWindow::FormShow() {
     for (GridModel* grid_model : grid_models_) grid_model->begin_reload();
     model_ = tables::make_table_model(table_, session_.product_code(), session_.files());
     load_ = tables::load_table(model_, table_file());
+    history_.clear();
+    show_history();
     for (GridModel* grid_model : grid_models_) grid_model->end_reload();
     Set_Lang();
     size_columns();
@@ -275,9 +283,15 @@ bool TableWindow::settle_stranded_rows() {
     ask.setEscapeButton(back);
     ask.exec();
     if (ask.clickedButton() == move_up) {
-        tables::move_stranded_rows_up(model_);
+        // A step of the history: when the check then refuses the table, Undo
+        // puts the rows back where they were.
+        history_.change_table("Move rows up", [this] {
+            tables::move_stranded_rows_up(model_);
+            return true;
+        });
         for (std::size_t g = 0; g < grid_models_.size(); ++g)
             grid_models_[g]->rows_changed(1, model_.row_limit(static_cast<int>(g)));
+        show_history();
         return true;
     }
     return ask.clickedButton() == without;
@@ -311,8 +325,9 @@ void TableWindow::Select_Clear_All_Click(bool select) {
     const int g = current_grid();
     const int column = model_.first_check_column(g);
     if (column < 0) return;
-    model_.set_column(g, column, select ? "Y" : "N");
+    history_.set_column(g, column, select ? "Y" : "N", select ? "Select all" : "Clear all");
     grid_models_[static_cast<std::size_t>(g)]->rows_changed(1, model_.row_limit(g));
+    show_history();
 }
 
 void TableWindow::Btn_InsRowClick() {
@@ -322,16 +337,18 @@ void TableWindow::Btn_InsRowClick() {
         !ask_yes_no(this, "Row " + std::to_string(model_.row_limit(g)) +
                               " is in use and will be lost. Insert a row anyway?", true))
         return;
-    model_.insert_row(g, row);
+    history_.insert_row(g, row);
     grid_models_[static_cast<std::size_t>(g)]->rows_changed(row, model_.row_limit(g));
+    show_history();
 }
 
 void TableWindow::Btn_DelRowClick() {
     const int g = current_grid();
     const int row = grid_view(g)->current_row();
     if (!ask_yes_no(this, model_.delete_question(g, row, session_.texts()))) return;
-    model_.delete_row(g, row);
+    history_.delete_row(g, row);
     grid_models_[static_cast<std::size_t>(g)]->rows_changed(row, model_.row_limit(g));
+    show_history();
 }
 
 void TableWindow::Btn_CopyRowClick() {
@@ -348,8 +365,9 @@ void TableWindow::Btn_PasteRowClick() {
         return;
     }
     if (check.asks_overwrite && !ask_yes_no(this, session_.texts()[1100])) return;
-    model_.paste_row(g, row, clipboard_);
+    history_.paste_row(g, row, clipboard_);
     grid_models_[static_cast<std::size_t>(g)]->rows_changed(row, row);
+    show_history();
 }
 
 void TableWindow::Btn_Export_CSVClick() {
@@ -385,13 +403,38 @@ void TableWindow::Btn_Import_CSVClick() {
     const auto mode = ask.clickedButton() == append ? tables::ImportMode::append : tables::ImportMode::replace;
     GridModel* grid_model = grid_models_[static_cast<std::size_t>(g)];
     grid_model->begin_reload();
-    const Result<int> imported = tables::import_csv(model_, g, *bytes, mode, session_.texts());
+    std::optional<Result<int>> imported;
+    history_.change_grid(g, "Import CSV " + chosen->filename().string(), [&] {
+        imported = tables::import_csv(model_, g, *bytes, mode, session_.texts());
+        return imported->ok();
+    });
     grid_model->end_reload();
-    if (!imported) {
-        show_error(this, imported.failure().message);
+    show_history();
+    if (!*imported) {
+        show_error(this, imported->failure().message);
         return;
     }
-    show_information(this, "Rows imported: " + std::to_string(*imported) + ". OK saves the table.");
+    show_information(this, "Rows imported: " + std::to_string(**imported) + ". OK saves the table.");
+}
+
+void TableWindow::show_history() { undo_->show_steps(history_.undo_text(), history_.redo_text()); }
+
+void TableWindow::show_place(const tables::TableEditPlace& place) {
+    grid_models_[static_cast<std::size_t>(place.grid)]->rows_changed(1, model_.row_limit(place.grid));
+    if (pages_) pages_->setCurrentIndex(place.grid);
+    grid_view(place.grid)->show_row(place.first_row);
+    show_history();
+}
+
+void TableWindow::Undo() {
+    // A value still in its editor is taken first: it is the last step.
+    for (GridView* view : views_) view->finish_editing();
+    if (const auto place = history_.undo()) show_place(*place);
+}
+
+void TableWindow::Redo() {
+    for (GridView* view : views_) view->finish_editing();
+    if (const auto place = history_.redo()) show_place(*place);
 }
 
 }  // namespace braidor::ui

@@ -15,6 +15,7 @@
 #include "app/session.h"
 #include "descriptors/profinet_xml_step.h"
 #include "tables/table_file.h"
+#include "tables/table_history.h"
 #include "tables/table_model.h"
 #include "tables/table_registry.h"
 
@@ -26,6 +27,7 @@ namespace braidor::ui {
 
 class GridModel;
 class GridView;
+class UndoControls;
 
 // Shows an open dialog; the chosen file, or nothing when the user cancels.
 using OpenCsvDialog =
@@ -43,6 +45,8 @@ public:
     ~TableWindow() override;
 
     tables::TableModel& model() { return model_; }
+    const tables::TableHistory& history() const { return history_; }
+    UndoControls* undo_controls() const { return undo_; }
     GridView* grid_view(int grid) const { return views_[static_cast<std::size_t>(grid)]; }
     // The grid of the page that is showing.
     int current_grid() const;
@@ -61,6 +65,10 @@ public:
     void Btn_PasteRowClick();
     void Btn_Export_CSVClick();
     void Btn_Import_CSVClick();
+    // Ctrl+Z, Ctrl+Y / Ctrl+Shift+Z: the last step of the grids taken back,
+    // made again; the page and row of the step are shown.
+    void Undo();
+    void Redo();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -77,6 +85,8 @@ private:
     // the save is called off (false).
     bool settle_stranded_rows();
     std::filesystem::path table_file() const;
+    void show_history();
+    void show_place(const tables::TableEditPlace& place);
     QPushButton* add_button(const char* name);
 
     app::Session& session_;
@@ -84,6 +94,8 @@ private:
     tables::RowClipboard& clipboard_;
     tables::TableModel model_;
     tables::TableLoad load_;
+    tables::TableHistory history_;
+    UndoControls* undo_ = nullptr;
     std::vector<GridModel*> grid_models_;
     std::vector<GridView*> views_;
     QLabel* L_SW_Code_ = nullptr;

@@ -135,14 +135,20 @@ TEST_F(LockFixture, SavedSettingsKeepWhatAnotherInstanceChangedMeanwhile) {
     Session second(9, home.path(), ConfigurationHold::while_active);
     first.settings().ip_address = "10.0.0.7";
     first.settings().enable_internet = true;
+    first.settings().window_sizes["TFSetAccess"] = {1200, 700};
+    first.settings().window_sizes["TFMeter_Bus"] = {900, 600};
     ASSERT_TRUE(first.save_settings());
     second.settings().language = "Italiano";
+    second.settings().window_sizes["TFMeter_Bus"] = {1000, 650};
     ASSERT_TRUE(second.save_settings());
 
     const Settings saved = read_settings(home / "Braidor.xml");
     EXPECT_EQ(saved.ip_address, "10.0.0.7");
     EXPECT_TRUE(saved.enable_internet);
     EXPECT_EQ(saved.language, "Italiano");
+    // Window sizes are kept window by window: the second instance resized only the M-Bus window.
+    EXPECT_EQ(saved.window_sizes.at("TFSetAccess"), (Settings::WindowSize{1200, 700}));
+    EXPECT_EQ(saved.window_sizes.at("TFMeter_Bus"), (Settings::WindowSize{1000, 650}));
     // What the second instance now holds is what the file holds.
     EXPECT_EQ(second.settings().ip_address, "10.0.0.7");
 }

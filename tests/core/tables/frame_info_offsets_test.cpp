@@ -89,6 +89,42 @@ TEST(CanFrameInfo, ReceiveBytesMayNotShareADataAreaByte) {
     EXPECT_TRUE(send.check(project.texts).ok());
 }
 
+TEST(CanFrameInfo, EachChangedByteIsAStepThatUndoAndRedoTakeAndALoadForgets) {
+    Project project(0);
+    project.write(app::ProjectFile::CanRecFrames, kTwoReceiveFrames);
+    CanFrameInfo info(CanDirection::receive, 0);
+    info.load(project.files);
+    const auto positions = [&] {
+        std::string text;
+        for (int f = 0; f < 2; ++f)
+            for (int k = 1; k <= 3; ++k) text += info.shown_text(f, k) + " ";
+        return text;
+    };
+    const std::string loaded = positions();
+    ASSERT_TRUE(info.take_edit(0, 1, "10", project.texts).ok());
+    ASSERT_TRUE(info.take_edit(0, 1, " 10 ", project.texts).ok());  // the same position: no step
+    ASSERT_TRUE(info.take_edit(1, 3, "11", project.texts).ok());
+    ASSERT_FALSE(info.take_edit(1, 2, "x", project.texts).ok());   // refused: no step
+    ASSERT_TRUE(info.take_edit(0, 1, "none", project.texts).ok());
+    const std::string edited = positions();
+    EXPECT_EQ(info.undo_text(), "Byte 1 of frame 0x181");
+    EXPECT_EQ(info.undo(), 0);
+    EXPECT_EQ(info.undo_text(), "Byte 3 of frame 0x282");
+    EXPECT_EQ(info.undo(), 1);
+    EXPECT_EQ(info.undo(), 0);
+    EXPECT_EQ(info.undo(), std::nullopt);
+    EXPECT_EQ(positions(), loaded);
+    EXPECT_EQ(info.redo(), 0);
+    EXPECT_EQ(info.redo(), 1);
+    EXPECT_EQ(info.redo(), 0);
+    EXPECT_EQ(positions(), edited);
+    info.undo();
+    ASSERT_TRUE(info.take_edit(1, 1, "30", project.texts).ok());
+    EXPECT_EQ(info.redo_text(), "");
+    info.load(project.files);
+    EXPECT_FALSE(info.can_undo());
+}
+
 TEST(CanFrameInfo, PositionsOutsideAShrunkAreaAreRefused) {
     Project project(0);
     project.write(app::ProjectFile::CanRecFrames, kTwoReceiveFrames);
@@ -138,6 +174,34 @@ TEST(DeviceNetOffsets, LoadsByPositionAndWritesEverySlave) {
               "  </Nodo_DNET>\n"
               "</Define_Offset>\n"
               "<!--SW_VERSION = 1.103-->\n");
+}
+
+TEST(DeviceNetOffsets, EachChangedByteRowIsAStepThatUndoAndRedoTake) {
+    Project project(1);
+    project.write(app::ProjectFile::DNetMNet, kNetwork);
+    DeviceNetOffsets offsets;
+    offsets.load(project.files);
+    const std::string loaded = offsets.document_text();
+    offsets.set_byte(0, false, 1, "12", "level");
+    offsets.set_byte(0, false, 1, "12", "level");  // as it stands: no step
+    offsets.set_byte(1, true, 0, "5", "");
+    offsets.set_byte(1, true, 9, "5", "");         // no such byte: nothing
+    const std::string edited = offsets.document_text();
+    EXPECT_EQ(offsets.undo_text(), "Output byte 0 of slave 7");
+    auto place = offsets.undo();
+    ASSERT_TRUE(place);
+    EXPECT_EQ(place->slave, 1);
+    EXPECT_TRUE(place->output);
+    EXPECT_EQ(offsets.undo_text(), "Input byte 1 of slave 3");
+    offsets.undo();
+    EXPECT_FALSE(offsets.undo());
+    EXPECT_EQ(offsets.document_text(), loaded);
+    offsets.redo();
+    offsets.redo();
+    EXPECT_EQ(offsets.document_text(), edited);
+    offsets.undo();
+    offsets.set_byte(0, true, 0, "1", "");
+    EXPECT_EQ(offsets.redo_text(), "");
 }
 
 TEST(DeviceNetOffsets, OutputBytesMayNotShareAProfinetByte) {
