@@ -117,11 +117,13 @@ void HistoryWindow::refresh() {
     const std::filesystem::path project = session_.configuration_path();
     project::HistoryRead history = project::read_history(project);
     std::vector<int> pending;
+    QList<QTreeWidgetItem*> items;  // added at once: one update of the list
     for (const project::VersionLine& line : project::listed_versions(project, history)) {
         const project::Version& v = line.version;
         const QString summary = line.pending ? QStringLiteral("(working out what changed...)") : qs(line.summary);
-        auto* item = new QTreeWidgetItem(TV_Versions_, {QString::number(v.number), qs(v.time), qs(v.user),
-                                                        qs(v.source), summary});
+        auto* item = new QTreeWidgetItem(
+            QStringList{QString::number(v.number), qs(v.time), qs(v.user), qs(v.source), summary});
+        items.push_back(item);
         item->setData(kNumber, Qt::UserRole, v.number);
         item->setToolTip(kSummary, summary);
         if (line.pending) {
@@ -130,6 +132,7 @@ void HistoryWindow::refresh() {
             pending.push_back(v.number);
         }
     }
+    TV_Versions_->addTopLevelItems(items);
     QString status = history.versions.empty() ? QStringLiteral("No version is recorded yet: every save records one.")
                                               : QString();
     for (const std::string& problem : history.problems) status += (status.isEmpty() ? "" : "\n") + qs(problem);
