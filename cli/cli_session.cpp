@@ -46,14 +46,25 @@ bool record_model(CliContext& ctx, app::Session& session) {
     return recorded.ok();
 }
 
+std::optional<app::ConfigurationLock> lock_configuration(CliContext& ctx, const app::Session& session) {
+    Result<app::ConfigurationLock> lock = app::ConfigurationLock::take(session.configuration_path(), app::kLockWait);
+    if (!lock) {
+        ctx.err << lock.failure().message << "; nothing was written\n";
+        return std::nullopt;
+    }
+    return std::move(*lock);
+}
+
 std::optional<ConfigurationParameters> open_parameters(CliContext& ctx, app::Session& session,
-                                                        const std::string& name) {
+                                                        const std::string& name,
+                                                        std::optional<app::ConfigurationLock>* lock) {
     if (!open_configuration(ctx, session, name)) return std::nullopt;
     const params::VariantParameters* variant = params::variant_parameters(ctx.product_code);
     if (!variant) {
         ctx.err << "braidor-cli: product code " << ctx.product_code << " has no parameters\n";
         return std::nullopt;
     }
+    if (lock && !(*lock = lock_configuration(ctx, session))) return std::nullopt;
     std::filesystem::path file = session.files().parameter_file();
     params::LoadedParameters loaded = params::load_parameters(*variant, file);
     if (loaded.state == params::FileState::unreadable) {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "app/configuration_lock.h"
 #include "app/session.h"
 #include "params/parameter_file.h"
 #include "project/history.h"
@@ -24,6 +25,11 @@ Opened open_configuration_in_model(CliContext& ctx, app::Session& session, const
 // not exist or is another model's.
 bool open_configuration(CliContext& ctx, app::Session& session, const std::string& name);
 
+// Takes the lock of the active configuration for a command that writes it,
+// waiting a few seconds for another writer; prints who holds it and returns
+// nothing when it stays taken.
+std::optional<app::ConfigurationLock> lock_configuration(CliContext& ctx, const app::Session& session);
+
 // After a command saved into the active configuration: one made without a
 // model record gets the session's. Prints why and returns false when the
 // record cannot be written.
@@ -39,8 +45,11 @@ struct ConfigurationParameters {
     std::filesystem::path file;
     params::LoadedParameters loaded;
 };
+// With `lock`, the configuration's lock is taken into it before the file is
+// read (a command that writes the file back).
 std::optional<ConfigurationParameters> open_parameters(CliContext& ctx, app::Session& session,
-                                                        const std::string& name);
+                                                        const std::string& name,
+                                                        std::optional<app::ConfigurationLock>* lock = nullptr);
 
 // Records a version of configuration project after a save succeeded; a notice
 // about the history (damaged and started anew, not recorded) goes to stderr.

@@ -14,6 +14,9 @@ int run_compile(CliContext& ctx) {
     if (ctx.args.size() != 1) return usage_error(ctx, "compile");
     app::Session session = start_session(ctx);
     if (!open_configuration(ctx, session, ctx.args[0])) return kExitRefused;
+    // One compile at a time writes the bin folder, so its files are of one run.
+    const std::optional<app::ConfigurationLock> lock = lock_configuration(ctx, session);
+    if (!lock) return kExitRefused;
     const auto written = compiler::compile_project(session.product_code(), session.files());
     if (!written) {
         ctx.err << written.failure().message << "\n";

@@ -1,7 +1,8 @@
 // decode: one M-Bus answer telegram, written as hexadecimal text, decoded
 // into its meter and data records, as text or as one JSON document.
 
-#include <iterator>
+#include <cctype>
+#include <istream>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <ostream>
@@ -61,11 +62,32 @@ nlohmann::json to_json(const TSlave_MBus& meter, const mbus::TelegramDecoded& de
     return json;
 }
 
-std::optional<std::string> read_input(CliContext& ctx, const std::string& source) {
-    if (source == "-") return std::string(std::istreambuf_iterator<char>(ctx.in), {});
+// Standard input is read up to the text of the largest telegram: digits for
+// more bytes than a long frame holds, or more characters than any layout of
+// one telegram needs, stop the reading (an endless input ends too).
+constexpr std::size_t kLargestTelegramText = 64 * 1024;
+
+Result<std::string> read_standard_input(std::istream& in) {
+    std::string text;
+    std::size_t digits = 0;
+    char chunk[4096];
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+        const std::string_view read(chunk, static_cast<std::size_t>(in.gcount()));
+        for (char c : read) digits += std::isxdigit(static_cast<unsigned char>(c)) ? 1 : 0;
+        text.append(read);
+        if (digits > 2 * mbus::kLargestLongFrame || text.size() > kLargestTelegramText)
+            return Failure{-1, "standard input holds more than one telegram (at most " +
+                                   std::to_string(mbus::kLargestLongFrame) + " bytes); reading stopped there"};
+        if (in.eof()) break;
+    }
+    return text;
+}
+
+Result<std::string> read_input(CliContext& ctx, const std::string& source) {
+    if (source == "-") return read_standard_input(ctx.in);
     Result<std::string> bytes = read_whole_file(source);
-    if (!bytes) return std::nullopt;
-    return std::move(*bytes);
+    if (!bytes) return Failure{-1, "cannot read \"" + source + "\" (" + bytes.failure().message + ")"};
+    return bytes;
 }
 
 int run_decode(CliContext& ctx) {
@@ -85,9 +107,9 @@ int run_decode(CliContext& ctx) {
         }
     }
 
-    const std::optional<std::string> text = read_input(ctx, source);
+    const Result<std::string> text = read_input(ctx, source);
     if (!text) {
-        ctx.err << "braidor-cli decode: cannot read \"" << source << "\"\n";
+        ctx.err << "braidor-cli decode: " << text.failure().message << "\n";
         return kExitRefused;
     }
     const auto bytes = mbus::parse_hex_bytes(*text);

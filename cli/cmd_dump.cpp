@@ -3,13 +3,12 @@
 // the converter will receive.
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <ostream>
 #include <system_error>
 
 #include "cli_session.h"
 #include "command.h"
+#include "common/atomic_file.h"
 #include "compiler/bank_dump.h"
 #include "compiler/parameter_source.h"
 #include "compiler/recipes.h"
@@ -48,15 +47,20 @@ int run_dump(CliContext& ctx) {
     for (const std::string& name : names) {
         const auto path = session.files().bin() / name;
         std::error_code ec;
-        if (!std::filesystem::is_regular_file(path, ec)) {
+        if (!std::filesystem::exists(path, ec)) {
             if (ctx.args.size() == 2) {
                 ctx.err << "There is no " << path.string() << "; compile the configuration first\n";
                 return kExitRefused;
             }
             continue;
         }
-        std::ifstream in(path, std::ios::binary);
-        const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        // A bank file that is a folder or cannot be read is said, not passed over.
+        const Result<std::string> read = read_whole_file(path);
+        if (!read) {
+            ctx.err << read.failure().message << " (not a readable bank file)\n";
+            return kExitRefused;
+        }
+        const std::vector<std::uint8_t> bytes(read->begin(), read->end());
         const auto dump = compiler::dump_bank_file(code, variable_map, name, bytes);
         if (!dump) {
             ctx.err << dump.failure().message << "\n";

@@ -30,6 +30,12 @@ int run_export_csv(CliContext& ctx) {
 
     tables::TableModel model = tables::make_table_model(*grid->table, ctx.product_code, session.files());
     const tables::TableLoad load = tables::load_table(model, *session.files().path(grid->table->file));
+    // A table not read whole would be exported in part, or as a bare header
+    // over a good CSV file: nothing is written.
+    if (load.save_needs_confirmation()) {
+        ctx.err << load.message() << "\nNothing was exported.\n";
+        return kExitRefused;
+    }
     if (!load.problems.empty()) ctx.err << load.message() << "\n";
     const std::string csv = tables::export_csv(model, grid->grid, session.texts());
     if (words.size() == 2) {

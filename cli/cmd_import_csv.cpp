@@ -30,6 +30,8 @@ int run_import_csv(CliContext& ctx) {
     if (!open_configuration(ctx, session, words[0])) return kExitRefused;
     const auto grid = grid_argument(ctx, words[1]);
     if (!grid) return kExitRefused;
+    const std::optional<app::ConfigurationLock> lock = lock_configuration(ctx, session);
+    if (!lock) return kExitRefused;
 
     const std::filesystem::path table_file = *session.files().path(grid->table->file);
     tables::TableModel model = tables::make_table_model(*grid->table, ctx.product_code, session.files());

@@ -81,6 +81,11 @@ int run_mbus(CliContext& ctx) {
     const NetworkMap map = compute_network_map(loaded.network, limits.map);
     print_network(ctx.out, loaded.network, map);
     if (!csv.empty()) {
+        // An address map of part of the network would be taken for the whole.
+        if (loaded.save_needs_confirmation()) {
+            ctx.err << "The network file was not read whole; the address map was not written.\n";
+            return kExitRefused;
+        }
         const std::filesystem::path target = address_map_file_name(csv);
         if (const Status written = export_address_map(loaded.network, map, target); !written) {
             ctx.err << written.message() << "\n";

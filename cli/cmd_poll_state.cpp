@@ -14,7 +14,6 @@
 
 #include <chrono>
 #include <ostream>
-#include <sstream>
 
 #include "cli_session.h"
 #include "command.h"
@@ -107,8 +106,8 @@ private:
             if (got && state_.take_reply(got->from, got->from_port, got->bytes) != update::ReplyEffect::Ignored)
                 return true;
         }
-        ctx_.err << update::no_reply_message(args_.ip, static_cast<std::uint16_t>(args_.port),
-                                             static_cast<int>(args_.wait_ms))
+        ctx_.err << state_.missing_reply_message(args_.ip, static_cast<std::uint16_t>(args_.port),
+                                                 static_cast<int>(args_.wait_ms))
                  << "\n";
         return false;
     }

@@ -214,11 +214,19 @@ int run_scan(CliContext& ctx) {
         ctx.err << "braidor-cli scan: interrupted; the meters above were read before the scan ended.\n";
         return kExitRefused;
     }
+    // A search ended by its bound is no complete scan: said, and nothing is written.
+    if (const std::string why = driver.cut_short(); !why.empty()) {
+        ctx.err << "braidor-cli scan: " << why << ".\n";
+        return kExitRefused;
+    }
     if (!network_file.empty()) {
         if (meters.empty()) {
             ctx.err << "braidor-cli scan: no meter found; " << network_file.string() << " was not written.\n";
             return kExitRefused;
         }
+        // Taken when the scan is over: a scan may last long, the write does not.
+        const std::optional<app::ConfigurationLock> lock = lock_configuration(ctx, session);
+        if (!lock) return kExitRefused;
         ScanResultOptions options{o.settings.ScanType, o.settings.SND_NKE, o.settings.App_Reset, o.settings.Cut_After,
                                   o.bcd_to_int};
         const Status saved = save_scan_result(network_file, session.product_code(), meters, {}, options,

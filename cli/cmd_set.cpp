@@ -28,7 +28,9 @@ int run_set(CliContext& ctx) {
     }
     app::Session session = start_session(ctx);
     // The window would offer defaults over an unreadable file; a script must not.
-    std::optional<ConfigurationParameters> parameters = open_parameters(ctx, session, ctx.args[0]);
+    // Read, changed and written under the lock: a second writer waits.
+    std::optional<app::ConfigurationLock> lock;
+    std::optional<ConfigurationParameters> parameters = open_parameters(ctx, session, ctx.args[0], &lock);
     if (!parameters) return kExitRefused;
     const std::filesystem::path& file = parameters->file;
     params::ParameterSet values = std::move(parameters->loaded.values);

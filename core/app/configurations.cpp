@@ -64,6 +64,13 @@ std::vector<std::string> list_configurations(const fs::path& configurations) {
     return names;
 }
 
+std::string how_to_get_a_configuration(bool can_create, const std::filesystem::path& configurations,
+                                       const UiTextTable& texts) {
+    if (can_create || !list_configurations(configurations).empty()) return texts[10];
+    return "No configuration yet: copy a configuration folder into the PROJECTS folder " +
+           configurations.lexically_normal().string() + ", then choose it with " + trim(texts[18]) + ".";
+}
+
 int preselected_configuration(const std::vector<std::string>& names, const std::string& active) {
     for (std::size_t i = 0; i < names.size(); ++i)
         if (iequals_ascii(names[i], active)) return static_cast<int>(i);

@@ -40,4 +40,10 @@ std::vector<std::string> list_configurations(const std::filesystem::path& config
 // case, else the first entry; -1 for an empty list.
 int preselected_configuration(const std::vector<std::string>& names, const std::string& active);
 
+// What to do while no configuration is open: the text table's own hint, or,
+// for a variant that cannot create one and finds none in `configurations`,
+// how to get one there (the folder named).
+std::string how_to_get_a_configuration(bool can_create, const std::filesystem::path& configurations,
+                                       const UiTextTable& texts);
+
 }  // namespace braidor::app

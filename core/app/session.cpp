@@ -6,18 +6,19 @@
 
 namespace braidor::app {
 
-Session::Session(int product_code, const std::filesystem::path& program_folder)
-    : variant_(variant_for(product_code)), folders_(ProgramFolders::under(program_folder)) {
+Session::Session(int product_code, const std::filesystem::path& program_folder, ConfigurationHold hold)
+    : variant_(variant_for(product_code)), folders_(ProgramFolders::under(program_folder)), hold_(hold) {
     folders_.create_missing();
     settings_ = read_settings(folders_.settings_file());
+    settings_read_ = settings_;
     load_language();
     std::error_code ec;
-    const std::string& remembered = settings_.project_name;
+    const std::string remembered = settings_.project_name;
+    activate({});
     if (!remembered.empty() && std::filesystem::is_directory(folders_.projects / remembered, ec) &&
-        check_configuration_model(folders_.projects / remembered, product_code))
-        activate(remembered);
-    else
-        activate({});
+        check_configuration_model(folders_.projects / remembered, product_code)) {
+        if (Status opened = activate(remembered); !opened) start_refusal_ = opened.message();
+    }
 }
 
 std::filesystem::path Session::configuration_path() const {
@@ -25,9 +26,22 @@ std::filesystem::path Session::configuration_path() const {
     return folders_.projects / configuration_name_;
 }
 
-void Session::activate(const std::string& name) {
+Status Session::activate(const std::string& name) {
+    if (hold_ == ConfigurationHold::while_active && name != configuration_name_) {
+        ConfigurationLock lock;
+        if (!name.empty()) {
+            ConfigurationLock::Refusal refusal{};
+            Result<ConfigurationLock> taken =
+                ConfigurationLock::take(folders_.projects / name, std::chrono::milliseconds(0), &refusal);
+            if (taken) lock = std::move(*taken);
+            else if (refusal == ConfigurationLock::Refusal::held)
+                return Failure{-1, taken.failure().message + "; it can be opened here once it is closed there"};
+        }
+        lock_ = std::move(lock);
+    }
     configuration_name_ = name;
     files_ = ProjectFiles(variant_.product_code, configuration_path());
+    return Status::success();
 }
 
 Status Session::create_configuration(const std::string& name) {
@@ -39,8 +53,7 @@ Status Session::create_configuration(const std::string& name) {
         std::filesystem::remove_all(*created, ec);
         return recorded;
     }
-    activate(name);
-    return Status::success();
+    return activate(name);
 }
 
 Status Session::record_model() {
@@ -59,9 +72,13 @@ void Session::load_language() {
 }
 
 Status Session::save_settings() {
-    settings_.project_name = configuration_name_;
-    settings_.product_code = product_code();
-    return app::save_settings(settings_, folders_.settings_file());
+    Settings merged = merge_settings(settings_read_, settings_, read_settings(folders_.settings_file()));
+    merged.project_name = configuration_name_;
+    merged.product_code = product_code();
+    if (Status saved = app::save_settings(merged, folders_.settings_file()); !saved) return saved;
+    settings_ = merged;
+    settings_read_ = merged;
+    return Status::success();
 }
 
 }  // namespace braidor::app

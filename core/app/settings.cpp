@@ -38,6 +38,9 @@ constexpr NumberItem kNumberItems[] = {
     {"lastmodel", "productcode", &Settings::product_code, 0, 65535},
 };
 constexpr const char* kFlagGroup = "lastinternet";
+// <windowsizes><window name="TFSetAccess" width="1200" height="700"/></windowsizes>
+constexpr const char* kWindowGroup = "windowsizes";
+constexpr int kLargestWindowSide = 100000;
 constexpr FlagItem kFlagItems[] = {
     {"enable_internet", &Settings::enable_internet},
     {"enable_update", &Settings::enable_update},
@@ -64,7 +67,26 @@ Settings read_settings(const std::filesystem::path& file) {
     const pugi::xml_node flags = root.child(kFlagGroup);
     for (const FlagItem& item : kFlagItems)
         settings.*item.member = std::string_view(flags.child(item.name).text().as_string()) == "1";
+    for (const pugi::xml_node window : root.child(kWindowGroup).children("window")) {
+        const std::string name = window.attribute("name").as_string();
+        const auto width = parse_decimal(trim_view(window.attribute("width").as_string()));
+        const auto height = parse_decimal(trim_view(window.attribute("height").as_string()));
+        const auto fits = [](const auto& side) { return side && *side > 0 && *side <= kLargestWindowSide; };
+        if (!name.empty() && fits(width) && fits(height))
+            settings.window_sizes[name] = {static_cast<int>(*width), static_cast<int>(*height)};
+    }
     return settings;
+}
+
+Settings merge_settings(const Settings& read, const Settings& ours, const Settings& now_in_file) {
+    Settings merged = now_in_file;
+    auto take_changed = [&](auto member) {
+        if (ours.*member != read.*member) merged.*member = ours.*member;
+    };
+    for (const TextItem& item : kTextItems) take_changed(item.member);
+    for (const NumberItem& item : kNumberItems) take_changed(item.member);
+    for (const FlagItem& item : kFlagItems) take_changed(item.member);
+    return merged;
 }
 
 Status save_settings(const Settings& settings, const std::filesystem::path& file) {
@@ -77,6 +99,15 @@ Status save_settings(const Settings& settings, const std::filesystem::path& file
     pugi::xml_node flags = root.append_child(kFlagGroup);
     for (const FlagItem& item : kFlagItems)
         flags.append_child(item.name).text().set(settings.*item.member ? "1" : "0");
+    if (!settings.window_sizes.empty()) {
+        pugi::xml_node windows = root.append_child(kWindowGroup);
+        for (const auto& [name, size] : settings.window_sizes) {
+            pugi::xml_node window = windows.append_child("window");
+            window.append_attribute("name").set_value(name.c_str());
+            window.append_attribute("width").set_value(size.width);
+            window.append_attribute("height").set_value(size.height);
+        }
+    }
     return save_xml_file(doc, file);
 }
 

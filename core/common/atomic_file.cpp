@@ -127,11 +127,23 @@ Status write_file_atomically(const fs::path& path, std::string_view bytes) {
     return Status::success();
 }
 
+std::optional<Failure> refuse_oversized(const fs::path& path, std::uintmax_t limit) {
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) return std::nullopt;
+    const std::uintmax_t size = fs::file_size(path, ec);
+    if (ec || size <= limit) return std::nullopt;
+    constexpr std::uintmax_t kMegabyte = 1 << 20;
+    return Failure{-1, path.filename().string() + " is " + std::to_string((size + kMegabyte - 1) / kMegabyte) +
+                           " MB, more than any file the program reads (at most " + std::to_string(limit / kMegabyte) +
+                           " MB); it is not read"};
+}
+
 Result<std::string> read_whole_file(const fs::path& path) {
     // A folder opens as a stream on some systems and reads as empty; it is
     // not a file, so it is refused like any other unreadable path.
     std::error_code ec;
     if (!fs::is_regular_file(path, ec)) return Failure{-1, "Cannot read " + path.string()};
+    if (std::optional<Failure> oversized = refuse_oversized(path)) return std::move(*oversized);
     std::ifstream in(path, std::ios::binary);
     if (!in) return Failure{-1, "Cannot read " + path.string()};
     std::string bytes;

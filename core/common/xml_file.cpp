@@ -25,6 +25,9 @@ XmlLoad load_xml_file(const std::filesystem::path& path, pugi::xml_document& doc
     doc.reset();
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) return {XmlLoadState::missing, {}};
+    // Parsed in memory a document takes many times its size: one larger than
+    // kLargestInputFile is refused unread, as a malformed file with that message.
+    if (std::optional<Failure> oversized = refuse_oversized(path)) return {XmlLoadState::malformed, oversized->message};
     const pugi::xml_parse_result parsed = doc.load_file(path.c_str(), kParseOptions);
     if (parsed.status == pugi::status_file_not_found || parsed.status == pugi::status_io_error) {
         doc.reset();

@@ -18,6 +18,10 @@ inline constexpr std::uint8_t kSingleAck = 0xE5;
 // C, A, CI, 12 header bytes, checksum and stop).
 inline constexpr std::size_t kShortestHeaderFrame = 21;
 
+// The largest long frame: 255 user data bytes behind 68h L L 68h, then the
+// checksum and 16h.
+inline constexpr std::size_t kLargestLongFrame = 255 + 6;
+
 // Offsets in a long frame, counted from its first byte.
 inline constexpr std::size_t kOffsetAddress = 5;
 inline constexpr std::size_t kOffsetCi = 6;

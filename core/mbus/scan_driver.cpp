@@ -94,6 +94,11 @@ RefusedDatagrams ScanDriver::refused() const {
     return engine_.refused();
 }
 
+std::string ScanDriver::cut_short() const {
+    std::lock_guard lock(mutex_);
+    return engine_.cut_short();
+}
+
 std::vector<TSlave_MBus> ScanDriver::slaves() const {
     std::lock_guard lock(mutex_);
     return engine_.slaves();

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -48,6 +49,8 @@ public:
     int result() const;
     ScanActivity activity() const;
     RefusedDatagrams refused() const;
+    // Why the last scan ended before its end (TMBusScanDecode::cut_short).
+    std::string cut_short() const;
     // The meters found; complete once in_scan() is false.
     std::vector<TSlave_MBus> slaves() const;
     // Waits until no scan runs; false when `limit` passed first.

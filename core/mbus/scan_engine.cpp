@@ -21,6 +21,8 @@ bool TMBusScanDecode::Start_Scan(const ScanSettings& settings) {
     outgoing_.clear();
     reports_.clear();
     refused_ = {};
+    answered_without_meter_ = 0;
+    cut_short_.clear();
     FStopScan = false;
     FAbortScan = false;
     Enable_Send_In_Last_Step = false;
@@ -71,6 +73,7 @@ ScanActivity TMBusScanDecode::activity() const {
         case Step::s_req: case Step::s_req_wait:
             a.phase = ScanActivity::Phase::reading_meter;
             a.selection = digits_text(digits_);
+            a.level = selected_level_ + 1;
             break;
         default:
             if (settings_.ScanType == ScanKind::saPrimaryAddress) {
@@ -80,8 +83,10 @@ ScanActivity TMBusScanDecode::activity() const {
                     a.address = std::min(ID_Dev_Primary, settings_.last_address);
             } else {
                 a.phase = ScanActivity::Phase::secondary;
-                if (Step_Scan == Step::s_select || Step_Scan == Step::s_select_wait)
+                if (Step_Scan == Step::s_select || Step_Scan == Step::s_select_wait) {
                     a.selection = digits_text(digits_);
+                    a.level = level_ + 1;
+                }
             }
     }
     return a;
@@ -157,6 +162,15 @@ void TMBusScanDecode::after_primary_read(bool found) {
     report(2, static_cast<std::uint32_t>(ID_Dev_Primary), found);
     ++ID_Dev_Primary;
     Step_Scan = Step::p_next;
+}
+
+bool TMBusScanDecode::answered_without_meter() {
+    if (++answered_without_meter_ < kMostAnsweredSelectionsWithoutMeter) return false;
+    cut_short_ = "the line answers every selection: " + std::to_string(answered_without_meter_) +
+                 " selections in a row were answered without a meter's telegram, the last " + digits_text(digits_) +
+                 " (a faulty meter, a short circuit or a converter that echoes); the search was ended";
+    end_scan(true);
+    return true;
 }
 
 void TMBusScanDecode::secondary_collision() {
@@ -321,6 +335,8 @@ void TMBusScanDecode::step(std::int64_t now_ms) {
             if (w == Wait::pending) break;
             if (w == Wait::timed_out || answer_is(*Ans_Array, kNoSlaveReply)) {
                 secondary_next_value();
+            } else if (answered_without_meter()) {
+                break;
             } else if (is_single_ack(*Ans_Array)) {
                 selected_level_ = level_;
                 Num_Frame_Read = 0;
@@ -332,6 +348,10 @@ void TMBusScanDecode::step(std::int64_t now_ms) {
             break;
         }
         case Step::s_req:
+            if (FStopScan) {
+                end_scan(false);
+                break;
+            }
             send_bus(req_ud2_frame(kSelectedAddress, req_ud2_c_field(settings_.c_field, Num_Frame_Read)),
                      Exchange::req_ud2, Step::s_req_wait, now_ms);
             break;
@@ -349,6 +369,7 @@ void TMBusScanDecode::step(std::int64_t now_ms) {
                 for (char c : id) value = value << 4 | static_cast<std::uint32_t>(
                                               c >= 'A' ? c - 'A' + 10 : c >= 'a' ? c - 'a' + 10 : c - '0');
                 report(2, value, true);
+                answered_without_meter_ = 0;
                 secondary_next_value();
             } else if (w == Wait::answered) {
                 secondary_collision();

@@ -58,8 +58,16 @@ struct ScanActivity {
     Phase phase = Phase::idle;
     int address = -1;          // primary address being tried
     std::string selection;     // secondary digits being tried, "12FFFFFF"
+    int level = 0;             // digits given in the selection being tried (1..8), 0 when none
     int meters_found = 0;
 };
+
+// A secondary search ends by itself after this many selections in a row that
+// were answered without a meter read: on a line of distinct meters every
+// answered selection leads, within eight levels, to a meter read, so a line
+// past it answers every selection (a faulty meter, a short circuit, a
+// converter that echoes) and would otherwise search all 10^8 addresses.
+inline constexpr int kMostAnsweredSelectionsWithoutMeter = 80;
 
 // Datagrams the engine did not take as an answer.
 struct RefusedDatagrams {
@@ -91,6 +99,9 @@ public:
     const ScanSettings& settings() const { return settings_; }
     ScanActivity activity() const;
     const RefusedDatagrams& refused() const { return refused_; }
+    // Why the last scan ended before its end (the line answers every
+    // selection); empty when it ran to its end, was stopped or aborted.
+    const std::string& cut_short() const { return cut_short_; }
     // The time-out of the exchange now awaited (ms), for tests and progress.
     std::int64_t current_timeout_ms() const { return timeout_ms_; }
 
@@ -119,6 +130,8 @@ private:
     void after_primary_read(bool found);
     void secondary_collision();
     void secondary_next_value();
+    // An answered selection that gave no meter; ends the search past the bound.
+    bool answered_without_meter();
     int scan_kind_number() const { return static_cast<int>(settings_.ScanType); }
 
     ScanPacing pacing_;
@@ -144,6 +157,8 @@ private:
     SecondaryDigits digits_{};
     int level_ = 0;
     int selected_level_ = 0;
+    int answered_without_meter_ = 0;
+    std::string cut_short_;
     int Count_Disable_Analyzer = 0;
     bool Enable_Send_In_Last_Step = false;
 

@@ -61,7 +61,9 @@ std::string activity_text(const ScanActivity& a) {
             return (a.address < 0 ? std::string("Waking the meters") : "Trying address " + std::to_string(a.address)) +
                    found;
         case ScanActivity::Phase::secondary:
-            return (a.selection.empty() ? std::string("Waking the meters") : "Trying secondary address " + a.selection) +
+            return (a.selection.empty() ? std::string("Waking the meters")
+                                        : "Trying secondary address " + a.selection + " (level " +
+                                              std::to_string(a.level) + " of 8)") +
                    found;
     }
     return {};

@@ -1,9 +1,10 @@
 #pragma once
 // Where everything of the Set Communication window goes: the first group at
 // the top, the variant's second group 6 pixels below it, OK and Cancel 13
-// pixels below that, client width 312, each group as high as its last shown
-// row (or its title bar alone when collapsed), the window as high as its
-// content. Recomputed on every collapse, expand and change of a list that
+// pixels below that, client width 312 (wider where a label, as a language
+// file writes it, needs more room before its control), each group as high
+// as its last shown row (or its title bar alone when collapsed), the window
+// as high as its content. Recomputed on every collapse, expand and change of a list that
 // shows or hides rows.
 
 #include <set>
@@ -59,6 +60,7 @@ struct GroupGeometry {
 
 struct CommWindowGeometry {
     int client_width = CommWindowMetrics::kClientWidth;
+    int group_width = CommWindowMetrics::kGroupWidth;  // client width less the margins
     int client_height = 0;
     std::vector<GroupGeometry> groups;  // the first group, then the second where the variant has one
     int buttons_top = 0;

@@ -1,7 +1,11 @@
 #include "params/snmp_buttons.h"
 
+#include <string_view>
+
 #include "common/text.h"
+#include "params/comm_window_rows.h"
 #include "params/parameter_document.h"
+#include "params/variant_parameters.h"
 
 namespace braidor::params {
 
@@ -31,6 +35,39 @@ bool snmp_steps_enabled(int product_code, const std::filesystem::path& parameter
     if (product_code == 21) return select_map_snmp(parameter_file);
     if (product_code == 18 || product_code == 19) return select_type(product_code, parameter_file) == 1;
     return true;
+}
+
+namespace {
+
+// The choice of the Set Communication window that enables the SNMP steps.
+struct StepCondition {
+    int product_code;
+    std::string_view key;
+    std::size_t item;
+};
+constexpr StepCondition kStepConditions[] = {
+    {18, "SNMP_MapType", 1},
+    {19, "SNMP_MapType", 1},
+    {21, "SNMP_MAP", 1},
+};
+
+}  // namespace
+
+std::string snmp_steps_condition(int product_code, const app::UiTextTable& texts) {
+    const VariantParameters* variant = variant_parameters(product_code);
+    for (const StepCondition& condition : kStepConditions) {
+        if (condition.product_code != product_code || variant == nullptr) continue;
+        const KeyDescriptor* field = variant->find(condition.key);
+        if (field == nullptr) continue;
+        for (const CommRow* row : comm_rows_of(product_code)) {
+            if (row->key != condition.key) continue;
+            const std::vector<std::string> items = row_items(*row, *field, texts);
+            if (condition.item >= items.size()) continue;
+            return "Enabled by " + trim(row_label(*row, texts)) + " = " + trim(items[condition.item]) + " in " +
+                   trim(texts[kCommWindowTitleText]) + ".";
+        }
+    }
+    return {};
 }
 
 }  // namespace braidor::params

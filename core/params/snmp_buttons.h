@@ -3,6 +3,9 @@
 // project's parameter file (Select_Type and Select_Map_SNMP).
 
 #include <filesystem>
+#include <string>
+
+#include "app/ui_text.h"
 
 namespace braidor::params {
 
@@ -19,5 +22,9 @@ bool select_map_snmp(const std::filesystem::path& parameter_file);
 // Communication, and the result for the given parameter file.
 bool snmp_steps_follow_parameters(int product_code);
 bool snmp_steps_enabled(int product_code, const std::filesystem::path& parameter_file);
+// What enables the SNMP steps when they are disabled, in the words of the
+// Set Communication window ("Enabled by SNMP Map = Variable in Set
+// Communication."); empty for a product code whose steps are always enabled.
+std::string snmp_steps_condition(int product_code, const app::UiTextTable& texts);
 
 }  // namespace braidor::params

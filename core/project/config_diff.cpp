@@ -95,6 +95,8 @@ std::vector<pugi::xml_node> element_children(pugi::xml_node node) {
 Status load_network_document(const fs::path& file, pugi::xml_document& document) {
     std::error_code ec;
     if (!fs::exists(file, ec)) return {};
+    if (std::optional<Failure> oversized = refuse_oversized(file))
+        return fail("The M-Bus network " + file.string() + " cannot be read (" + oversized->message + ")");
     const pugi::xml_parse_result parsed = document.load_file(file.c_str());
     if (!parsed) return fail("The M-Bus network " + file.string() + " cannot be read (" + parsed.description() + ")");
     return {};

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "project/config_diff.h"
+#include "app/configuration_lock.h"
 #include "app/configuration_model.h"
 #include "app/configurations.h"
 #include "app/project_files.h"
@@ -418,6 +419,18 @@ Result<std::vector<SiteResult>> apply_sites(const fs::path& configurations, int 
         }
         std::error_code ec;
         fs::path site = configurations / row.site;
+        // Another writer of the site (a second run, a command, the
+        // configurator) never sees a site whose bank files and parameter file
+        // are of different runs.
+        app::ConfigurationLock lock;
+        if (row.site != options.held_by_caller) {
+            Result<app::ConfigurationLock> taken = app::ConfigurationLock::take(site, app::kLockWait);
+            if (!taken) {
+                refuse(taken.failure().message);
+                continue;
+            }
+            lock = std::move(*taken);
+        }
         const bool exists = fs::is_directory(site, ec);
         if (!exists) {
             Result<fs::path> created = app::create_configuration(configurations, row.site, texts);

@@ -80,6 +80,10 @@ struct SiteProgress {
 struct SiteRunOptions {
     bool compile = false;
     SiteProgress progress = {};
+    // A site is written and compiled under its configuration lock; the
+    // configuration whose lock the caller holds already (the configurator's
+    // open one) is not locked again.
+    std::string held_by_caller = {};
 };
 
 // Creates or updates every site of the table from configuration base of the

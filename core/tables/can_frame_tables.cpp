@@ -31,8 +31,11 @@ std::optional<Failure> cob_id(const RowView& row, const app::UiTextTable& texts)
     return Failure{message, texts[message]};
 }
 
+// "0x1FFFFFFF", the widest identifier the rule below accepts.
+constexpr int kCobIdChars = 10;
+
 constexpr ColumnDescriptor kReceiveColumns[] = {
-    text(303, "Cob_Id"),
+    wide_text(303, "Cob_Id", kCobIdChars),
     list(304, "Type", kTypes, not_blank(309)),
     text(305, "Dimension", integer(1, 8, 312)),
     text(306, "TimeOut", integer(0, kTimeMax, 313)),
@@ -41,7 +44,7 @@ constexpr ColumnDescriptor kReceiveColumns[] = {
 constexpr CheckStep kReceiveChecks[] = {{1}, {-1, cob_id<310, 311>}, {2}, {3}};
 
 constexpr ColumnDescriptor kSendColumns[] = {
-    text(322, "Cob_Id"),
+    wide_text(322, "Cob_Id", kCobIdChars),
     list(323, "Type", kTypes, not_blank(329)),
     text(324, "Dimension", integer(0, 8, 332)),
     check_box(1860, "RTR", "N"),

@@ -34,6 +34,13 @@ constexpr ColumnDescriptor optional_text(int header, sv attribute, sv load_defau
     c.load_default = load_default;
     return c;
 }
+// A text column as wide as `chars` digits: the longest value its row rule
+// accepts ("0x1FFFFFFF": 10, "255.255.255.255": 15).
+constexpr ColumnDescriptor wide_text(int header, sv attribute, int chars, ColumnCheck check = {}) {
+    ColumnDescriptor c = text(header, attribute, check);
+    c.width_chars = chars;
+    return c;
+}
 constexpr ColumnDescriptor check_box(int header, sv attribute, std::optional<sv> load_default, sv empty = {}) {
     ColumnDescriptor c;
     c.header_text = header;

@@ -58,7 +58,7 @@ constexpr ColumnDescriptor format_snmp(int header, int message) {
 }
 
 constexpr ColumnDescriptor kReadColumns[] = {
-    text(663, "IP_Address"),                               // 0
+    wide_text(663, "IP_Address", 15),                      // 0
     text(664, "Port", integer(0, 65535, 689)),             // 1
     text(665, "Slave_ID", integer(0, 255, 690)),           // 2
     list(666, "Type", kReadTypes, not_blank(691)),         // 3
@@ -78,7 +78,7 @@ constexpr CheckStep kReadChecks[] = {
 };
 
 constexpr ColumnDescriptor kWriteColumns[] = {
-    text(675, "IP_Address"),                               // 0
+    wide_text(675, "IP_Address", 15),                      // 0
     text(676, "Port", integer(0, 65535, 700)),             // 1
     text(677, "Slave_ID", integer(0, 255, 701)),           // 2
     list(678, "Type", kWriteTypes, not_blank(702)),        // 3

@@ -79,6 +79,15 @@ std::string no_reply_message(std::string_view address, std::uint16_t port, int w
            std::to_string(wait_ms) + " ms: the converter does not answer at this address and port";
 }
 
+std::string PollState::missing_reply_message(std::string_view address, std::uint16_t port, int wait_ms) const {
+    if (not_replies_ == 0 || last_ == PollCommand::None) return no_reply_message(address, port, wait_ms);
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    const std::uint8_t command = code(last_);
+    return "From " + std::string(address) + ":" + std::to_string(port) + ": an answer that is not a reply to " +
+           kDigits[command >> 4] + kDigits[command & 15] + " was ignored, and no reply came within " +
+           std::to_string(wait_ms) + " ms";
+}
+
 void PollState::set_converter(std::array<std::uint8_t, 4> address, std::uint16_t port) {
     converter_ = address;
     converter_port_ = port;
@@ -92,6 +101,7 @@ void PollState::sent(PollCommand command) {
     case PollCommand::SlavePolls:
     case PollCommand::SinglePoll:
         last_ = command;
+        not_replies_ = 0;
         break;
     default:
         break;  // writes expect no reply and keep the last command
@@ -102,7 +112,10 @@ ReplyEffect PollState::take_reply(std::array<std::uint8_t, 4> from_address, std:
                                   std::span<const std::uint8_t> datagram) {
     // Only the converter that was asked may answer.
     if (!converter_ || from_address != *converter_ || from_port != converter_port_) return ReplyEffect::Ignored;
-    if (datagram.empty() || datagram[0] != code(last_)) return ReplyEffect::Ignored;
+    if (datagram.empty() || datagram[0] != code(last_)) {
+        ++not_replies_;
+        return ReplyEffect::Ignored;
+    }
     const std::span<const std::uint8_t> body = datagram.subspan(1);
     switch (last_) {
     case PollCommand::ReadStatus: {
@@ -123,7 +136,10 @@ ReplyEffect PollState::take_reply(std::array<std::uint8_t, 4> from_address, std:
         return ReplyEffect::Errors;
     }
     case PollCommand::ReadTransparent:
-        if (body.empty()) return ReplyEffect::Ignored;
+        if (body.empty()) {
+            ++not_replies_;
+            return ReplyEffect::Ignored;
+        }
         transparent_ = body[0] == 1;
         return ReplyEffect::Transparent;
     default:

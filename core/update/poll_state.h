@@ -88,6 +88,13 @@ public:
     // The transparent-mode state of the last B4 reply (nothing before one).
     std::optional<bool> transparent_enabled() const { return transparent_; }
     void forget_transparent() { transparent_.reset(); }
+    // Datagrams from the converter, since the last command was sent, that
+    // were no reply to it (another command's code, or a B4 reply without its
+    // byte): a malformed answer is told apart from no answer at all.
+    int not_replies() const { return not_replies_; }
+    // What is said when the wait for the reply to the last command ended:
+    // that an answer which was no reply to it was ignored, or no_reply_message.
+    std::string missing_reply_message(std::string_view address, std::uint16_t port, int wait_ms) const;
 
 private:
     std::optional<std::array<std::uint8_t, 4>> converter_;
@@ -96,6 +103,7 @@ private:
     std::array<PollFlag, kPollRows> read_status_{};
     std::array<std::optional<std::int32_t>, kPollRows> errors_{};
     std::optional<bool> transparent_;
+    int not_replies_ = 0;
 };
 
 }  // namespace braidor::update

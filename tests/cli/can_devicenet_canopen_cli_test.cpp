@@ -66,7 +66,7 @@ TEST(CliDetailFiles, CheckRefusesSharedBytesOfFrameInfoAndOffsets) {
                "<Nodo_DNET><ByteIN/><ByteOUT><row Offset=\"3\" Mnemonic=\"\"/></ByteOUT></Nodo_DNET></Define_Offset>");
     run = dnet.run({"check", "Plant1"});
     EXPECT_EQ(run.exit_code, 1);
-    EXPECT_EQ(run.err, "Error in ByteOUT! The same byte of EtherNet/IP is used in two bytes DeviceNet\n"
+    EXPECT_EQ(run.err, "Error in ByteOUT! The same byte of PROFINET is used in two bytes DeviceNet\n"
                        "(First ID = 1 Byte = 0, Second ID = 2 Byte = 0)\n");
 }
 

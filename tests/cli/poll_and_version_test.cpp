@@ -191,5 +191,27 @@ TEST(CliPollState, DoesWhatTheWindowButtonsDo) {
     }
 }
 
+// A converter that answers with something that is no reply to the command:
+// the command says what it received rather than that nothing came.
+TEST(CliPollState, AMalformedAnswerIsSaidNotTakenForSilence) {
+    ScratchDir home;
+    auto converter = update::open_udp_endpoint(0, {127, 0, 0, 1});
+    ASSERT_TRUE(converter);
+    update::DatagramEndpoint& endpoint = **converter;
+    std::thread answering([&endpoint] {
+        const auto asked = endpoint.receive(std::chrono::milliseconds(5000));
+        if (!asked) return;
+        const std::uint8_t wrong[] = {0xB2, 0x01, 0x00};  // an error counter reply to a B0 request
+        (void)endpoint.send_to(asked->from, asked->from_port, wrong);
+    });
+    const CliRun run = run_cli(words(home, "4", {"poll-state", "--ip", "127.0.0.1", "--port",
+                                                 std::to_string(endpoint.local_port()), "--local-port", "0",
+                                                 "--wait-ms", "300", "read"}));
+    answering.join();
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.err, "From 127.0.0.1:" + std::to_string(endpoint.local_port()) +
+                           ": an answer that is not a reply to B0 was ignored, and no reply came within 300 ms\n");
+}
+
 }  // namespace
 }  // namespace braidor::test

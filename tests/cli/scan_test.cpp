@@ -86,5 +86,21 @@ TEST_F(ScanCli, WrongWordsAndValues) {
     EXPECT_EQ(run_cli({"scan", "--ip", "10.0.0"}).exit_code, 1);
 }
 
+// A line that answers every selection: the search ends by itself with the
+// reason and exit status 1, and writes no network file.
+TEST_F(ScanCli, SecondarySearchOnALineThatAnswersEverySelectionEndsWithTheReason) {
+    sim::ConverterBehaviour behaviour;
+    behaviour.ack_every_frame = true;
+    start(behaviour);
+    ASSERT_EQ(run_cli({"--home", home.path().string(), "--product", "10", "new", "Plant1"}).exit_code, 0);
+    const CliRun run = scan({"--secondary", "--write", "Plant1"});
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_NE(run.err.find("braidor-cli scan: the line answers every selection: 80 selections in a row were "
+                           "answered without a meter's telegram"),
+              std::string::npos)
+        << run.err;
+    EXPECT_FALSE(std::filesystem::exists(home / "PROJECTS" / "Plant1" / kNetworkFileName));
+}
+
 }  // namespace
 }  // namespace braidor::test

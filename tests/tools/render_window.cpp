@@ -1,7 +1,8 @@
 // Renders one window of one product code offscreen to a PNG file, so that a
 // person can look at it without a display:
-//   braidor_render --product 9 --window main --out main-9.png [--home DIR] [--scale 2]
-// --scale renders as a screen at that scale factor does (2: 200 %, twice the pixels).
+//   braidor_render --product 9 --window main --out main-9.png [--home DIR] [--scale 2] [--screen 1600x1000]
+// --scale renders as a screen at that scale factor does (2: 200 %, twice the pixels);
+// --screen gives the screen's size in pixels (1920x1200 by default).
 // The windows it knows are the rows of kWindows below (--window with no name lists them).
 
 #include <QApplication>
@@ -517,7 +518,7 @@ const std::vector<RenderedWindow>& windows() {
 void print_usage() {
     std::string names;
     for (const RenderedWindow& w : windows()) names += (names.empty() ? "" : "|") + std::string(w.name);
-    std::fprintf(stderr, "usage: braidor_render --product N --window %s --out FILE.png [--home DIR] [--scale F]\n", names.c_str());
+    std::fprintf(stderr, "usage: braidor_render --product N --window %s --out FILE.png [--home DIR] [--scale F] [--screen WxH]\n", names.c_str());
 }
 
 }  // namespace
@@ -535,6 +536,7 @@ int main(int argc, char** argv) {
         else if (key == "--out") out = value;
         else if (key == "--home") home = value;
         else if (key == "--scale") qputenv("QT_SCALE_FACTOR", QByteArray::fromStdString(value));
+        else if (key == "--screen") qputenv("BRAIDOR_TEST_SCREEN", QByteArray::fromStdString(value));
     }
     if (out.empty() || !braidor::app::is_known_product_code(product_code)) {
         print_usage();

@@ -128,7 +128,7 @@ TEST(DeviceNetWindows, NetworkRowAndOffsetsReachTheirFiles) {
     type_cell(*network, 1, "ID", "64");
     type_cell(*network, 1, "NB_IN", "2");
     type_cell(*network, 1, "NB_OUT", "1");
-    click_ok_expecting(network.get(), "Error in row 1!! ID must be 0 or 63");
+    click_ok_expecting(network.get(), "Error in row 1!! ID must be between 0 and 63");
     EXPECT_FALSE(fs::exists(project.file(app::ProjectFile::DNetMNet)));
     type_cell(*network, 1, "ID", "3");
     type_cell(*network, 2, "ID", "7");
@@ -146,7 +146,7 @@ TEST(DeviceNetWindows, NetworkRowAndOffsetsReachTheirFiles) {
     EXPECT_EQ(offsets.byte_grid(false)->rowCount(), 0);
     offsets.byte_grid(true)->item(0, 1)->setText("10");
     click_ok_expecting(&offsets,
-                       "Error in ByteOUT! The same byte of EtherNet/IP is used in two bytes DeviceNet\n"
+                       "Error in ByteOUT! The same byte of PROFINET is used in two bytes DeviceNet\n"
                        "(First ID = 3 Byte = 0, Second ID = 7 Byte = 0)");
     EXPECT_FALSE(fs::exists(project.file(app::ProjectFile::DNetMDefOff)));
 
@@ -199,6 +199,34 @@ TEST(CanWindows, FrameRowAndItsInfoReachTheirFiles) {
               "  <row B1=\"65535\" B2=\"65535\" B3=\"65535\" B4=\"65535\" B5=\"65535\" B6=\"65535\" B7=\"65535\" B8=\"65535\" />\n"
               "</Receive_Frames_Info>\n"
               "<!--SW_VERSION = 1.115-->\n");
+}
+
+
+// A row typed from the keyboard alone, Tab from cell to cell: each list
+// column opens its list as Tab reaches it, so that the keys choose there.
+TEST(CanWindows, TabOntoAListCellOpensItsList) {
+    Project project(27);
+    auto frames = project.open_table(app::Step::CanSendFrame);
+    GridView* view = frames->grid_view(0);
+    const tables::TableModel& model = frames->model();
+    const std::string second_row = model.cell(0, 2, model.column_index(0, "Send_Type"));
+    view->setFocus();
+    view->setCurrentIndex(view->model()->index(0, model.column_index(0, "Dimension")));
+    QTest::keyClick(view, '8');
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);  // onto RTR, a check box
+    EXPECT_EQ(view->currentIndex().column(), model.column_index(0, "RTR"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);  // onto Send Frame Type
+    const QModelIndex type = view->model()->index(0, model.column_index(0, "Send_Type"));
+    ASSERT_EQ(view->currentIndex(), type);
+    auto* list = qobject_cast<QComboBox*>(view->indexWidget(type));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), list);
+    QTest::keyClick(list, Qt::Key_Down);  // the first item of an empty cell
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Tab);
+    EXPECT_EQ(model.cell(0, 1, model.column_index(0, "Dimension")), "8");
+    EXPECT_EQ(model.cell(0, 1, model.column_index(0, "Send_Type")), "On Timer");
+    EXPECT_EQ(model.cell(0, 2, model.column_index(0, "Send_Type")), second_row);  // nothing landed in another row
 }
 
 }  // namespace

@@ -458,5 +458,67 @@ TEST_F(CommWindowFixture, TheMainWindowsStepOpensItAndFollowsTheMapTypeAfterOk) 
     EXPECT_FALSE(mib->isEnabled());
 }
 
+
+// Shows the window as the active one, which the keyboard goes to.
+bool show_active(QWidget* window) {
+    window->show();
+    window->activateWindow();
+    return QTest::qWaitForWindowActive(window);
+}
+
+TEST_F(CommWindowFixture, TypingGoesIntoTheFirstFieldFromTheStart) {
+    test::test_application();
+    for (const int code : {9, 4, 18, 21}) {
+        SCOPED_TRACE(code);
+        test::ScratchDir program;
+        app::Session own(code, program.path());
+        ASSERT_TRUE(own.create_configuration("Plant1"));
+        TFParGen window(own);
+        ASSERT_TRUE(show_active(&window));
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        EXPECT_FALSE(qobject_cast<QAbstractButton*>(focused) && !qobject_cast<QCheckBox*>(focused))
+            << focused->objectName().toStdString();
+        // The first control the Tab order reaches that is no button.
+        QWidget* first = window.nextInFocusChain();
+        while (first != &window && (!first->isVisible() || !first->isEnabled() ||
+                                    (first->focusPolicy() & Qt::TabFocus) != Qt::TabFocus ||
+                                    qobject_cast<QPushButton*>(first) || qobject_cast<QToolButton*>(first)))
+            first = first->nextInFocusChain();
+        EXPECT_EQ(focused, first);
+    }
+}
+
+TEST_F(CommWindowFixture, AListThatShowsRowsKeepsTheFocus) {
+    open(18);
+    TFParGen window(*session);
+    ASSERT_TRUE(show_active(&window));
+    list(&window, "SNMP_MapType")->setCurrentIndex(1);
+    QComboBox* level = list(&window, "SNMP_VER3_SECURITY_LEVEL");
+    list(&window, "SNMP_VERSION")->setCurrentIndex(list(&window, "SNMP_VERSION")->count() - 1);
+    ASSERT_TRUE(level->isVisible());
+    level->setCurrentIndex(0);
+    level->setFocus(Qt::TabFocusReason);
+    const int height = window.height();
+    for (int press = 1; press <= 2; ++press) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        EXPECT_EQ(QApplication::focusWidget(), level) << "Down " << press;
+        EXPECT_EQ(level->currentIndex(), press);
+    }
+    EXPECT_GT(window.height(), height);  // the rows it shows came
+    EXPECT_TRUE(window.isVisible());
+}
+
+TEST_F(CommWindowFixture, ALimitedFieldTakesNoMoreThanItKeeps) {
+    open(21);
+    auto window = show_window();
+    for (const char* key : {"SNMP_Contact", "SNMP_Location"}) {
+        QLineEdit* field = entry(window.get(), key);
+        ASSERT_NE(field, nullptr) << key;
+        retype(field, QString(20, 'c'));
+        EXPECT_EQ(field->text(), QString(16, 'c')) << key;
+    }
+}
+
 }  // namespace
 }  // namespace braidor::ui

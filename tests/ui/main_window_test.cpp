@@ -8,6 +8,7 @@
 #include <set>
 
 #include "app/main_window.h"
+#include "app/open_conf_dialog.h"
 #include "app/settings.h"
 #include "support/test_support.h"
 #include "ui/ui_test_support.h"
@@ -247,6 +248,108 @@ TEST_F(MainWindowFixture, AboutWindowOfMakerAndPrivateLabel) {
         EXPECT_EQ(folder.toStdString(), "Program folder : " + home.path().string());
         EXPECT_EQ(link_shown, c.link);
     }
+}
+
+// Two configurators on one program folder: the configuration the first one
+// has open is in use for the second, which says so at start and on Open,
+// and writes none of its files; the settings saved at close keep what the
+// other instance saved meanwhile.
+TEST_F(MainWindowFixture, ASecondInstanceIsToldTheConfigurationIsInUse) {
+    fs::create_directories(home / "PROJECTS" / "Plant1");
+    fs::create_directories(home / "PROJECTS" / "Plant2");
+    app::Session first(9, home.path(), app::ConfigurationHold::while_active);
+    ASSERT_TRUE(first.activate("Plant1"));
+    TFBraidoreFirmWare first_window(first);
+    first_window.show();
+    first_window.close();  // remembers Plant1, which stays open in the first session
+
+    app::Session second(9, home.path(), app::ConfigurationHold::while_active);
+    TFBraidoreFirmWare window(second);
+    window.show();
+    test::MessageSeen at_start;
+    test::answer_next_message(at_start);
+    window.tell_start_refusal();
+    EXPECT_NE(at_start.text.find("Configuration \"Plant1\" is in use"), std::string::npos) << at_start.text;
+    EXPECT_EQ(child<QLabel>(&window, "L_Name_Conf")->text(), "None Configuration Opened ");
+
+    auto open = [&](const QString& name, test::MessageSeen* message) {
+        test::on_next_modal([&, name, message](QWidget* dialog) {
+            auto* list = child<QListWidget>(dialog, "LB_Conf");
+            list->setCurrentItem(list->findItems(name, Qt::MatchExactly).value(0));
+            if (message) test::answer_next_message(*message);
+            child<QPushButton>(dialog, "Btn_OK")->click();
+        });
+        child<QPushButton>(&window, "Btn_Open")->click();
+    };
+    test::MessageSeen on_open;
+    open("Plant1", &on_open);
+    EXPECT_NE(on_open.text.find("is in use"), std::string::npos) << on_open.text;
+    EXPECT_FALSE(second.has_configuration());
+
+    open("Plant2", nullptr);
+    EXPECT_EQ(second.configuration_name(), "Plant2");
+    EXPECT_EQ(child<QLabel>(&window, "L_Name_Conf_L2")->text(), "Plant2");
+
+    first.settings().ip_address = "10.9.8.7";
+    ASSERT_TRUE(first.save_settings());
+    window.close();
+    const app::Settings saved = app::read_settings(home / "Braidor.xml");
+    EXPECT_EQ(saved.project_name, "Plant2");
+    EXPECT_EQ(saved.ip_address, "10.9.8.7");
+}
+
+TEST_F(MainWindowFixture, ADisabledSnmpStepSaysWhatEnablesIt) {
+    struct Case {
+        int product_code;
+        const char* parameters;
+        const char* tooltip;
+    };
+    const Case cases[] = {
+        {21, "<Par_Gen><SNMP_MAP>Fixed</SNMP_MAP></Par_Gen>", "Enabled by SNMP Map = Variable in Set Communication."},
+        {18, "<Par_Gen><SNMP_MapType>0</SNMP_MapType></Par_Gen>",
+         "Enabled by Map Type = Dynamic Map (Recommended) in Set Communication."},
+        {18, "<Par_Gen><SNMP_MapType>1</SNMP_MapType></Par_Gen>", ""},  // enabled: nothing to say
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.product_code);
+        test::ScratchDir program;
+        fs::create_directories(program / "PROJECTS" / "P");
+        test::write_file(program / "PROJECTS" / "P" / "ParGen.xml", c.parameters);
+        app::Session session(c.product_code, program.path());
+        session.activate("P");
+        TFBraidoreFirmWare window(session);
+        window.show();
+        for (const char* step : {"Btn_SNMP_Trap", "Btn_SNMP_MIB"}) {
+            auto* button = child<QPushButton>(&window, step);
+            EXPECT_EQ(button->isEnabled(), *c.tooltip == '\0') << step;
+            EXPECT_EQ(button->toolTip().toStdString(), c.tooltip) << step;
+        }
+    }
+}
+
+TEST_F(MainWindowFixture, WithoutNewConfigurationTheWindowsSayWhereToPutOne) {
+    app::Session session(2004, home.path());
+    const std::string projects = (home / "PROJECTS").lexically_normal().string();
+    TFBraidoreFirmWare window(session);
+    window.show();
+    auto* hint = child<QLabel>(&window, "L_Name_Conf_L2");
+    EXPECT_NE(hint->text().toStdString().find("copy a configuration folder into the PROJECTS folder " + projects),
+              std::string::npos);
+    EXPECT_LE(hint->geometry().right(), window.width());  // wrapped within the window
+    TFOpenConf open(session);
+    open.show();
+    auto* none = child<QLabel>(&open, "L_None");
+    EXPECT_TRUE(none->isVisible());
+    EXPECT_EQ(none->text(), hint->text());
+    // With a configuration to open, the usual texts.
+    fs::create_directories(home / "PROJECTS" / "Plant1");
+    open.hide();
+    open.show();
+    EXPECT_FALSE(none->isVisible());
+    app::Session able(9, home.path());
+    TFBraidoreFirmWare usual(able);
+    usual.show();
+    EXPECT_EQ(child<QLabel>(&usual, "L_Name_Conf_L2")->text().toStdString(), able.texts()[10]);
 }
 
 }  // namespace

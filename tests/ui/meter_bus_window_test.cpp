@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -9,6 +10,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -340,6 +342,50 @@ TEST_F(MeterBusFixture, TheMBusStepOpensTheWindow) {
     });
     main.step_button(app::Step::MBus)->click();
     EXPECT_TRUE(opened);
+}
+
+
+// What a person sees of the window: the page, the selection, the fields and
+// every caption with its mnemonic.
+struct MeterBusLook {
+    int page;
+    int selected;
+    std::vector<QString> fields;
+    std::vector<QString> captions;
+    bool operator==(const MeterBusLook&) const = default;
+};
+MeterBusLook look_of(QWidget& window) {
+    MeterBusLook look{child<QTabWidget>(&window, "PC_Panel")->currentIndex(),
+                      static_cast<int>(child<QTreeWidget>(&window, "TV_Network")->selectedItems().size()), {}, {}};
+    for (QLineEdit* edit : window.findChildren<QLineEdit*>())
+        if (edit->window() == &window) look.fields.push_back(edit->objectName() + "=" + edit->text());
+    for (QComboBox* list : window.findChildren<QComboBox*>())
+        if (list->window() == &window) look.fields.push_back(list->objectName() + "=" + list->currentText());
+    for (QAbstractButton* button : window.findChildren<QAbstractButton*>())
+        if (button->window() == &window) look.captions.push_back(button->objectName() + "=" + button->text());
+    for (QLabel* label : window.findChildren<QLabel*>())
+        if (label->window() == &window && label->buddy()) look.captions.push_back(label->objectName() + "=" + label->text());
+    return look;
+}
+
+TEST_F(MeterBusFixture, EachOpeningStartsAsTheFirstWhateverItClosedOn) {
+    ASSERT_TRUE(mbus::save_network({{meter()}}, 10, network_file()));
+    TFMeter_Bus window(session);
+    window.show();
+    const MeterBusLook first = look_of(window);
+    EXPECT_EQ(first.page, 0);
+    EXPECT_EQ(first.selected, 0);
+    // Closed on the Variables page with a variable selected and a field typed.
+    select_tree(window, 0, 0);
+    ASSERT_EQ(child<QTabWidget>(&window, "PC_Panel")->currentIndex(), 1);
+    type(window, "E_Var_Desc", "changed");
+    click(window, "Btn_Cancel");
+    window.show();
+    const MeterBusLook again = look_of(window);
+    EXPECT_EQ(again.page, first.page);
+    EXPECT_EQ(again.selected, 0);
+    EXPECT_EQ(again.fields, first.fields);
+    EXPECT_EQ(again.captions, first.captions);
 }
 
 }  // namespace

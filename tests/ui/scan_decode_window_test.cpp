@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QAbstractButton>
 #include <QListWidget>
 #include <QPushButton>
@@ -129,6 +130,34 @@ TEST_F(ScanWindowFixture, ScanShowsTheMetersAndSavesTheTickedOnes) {
 
     child<QPushButton>(&window, "Btn_New_Scan")->click();
     EXPECT_EQ(window.look(), TFScanDecode::Look::idle);
+}
+
+// A line that answers every selection: the search shows the level and the
+// digits it tries, ends by itself and says why.
+TEST_F(ScanWindowFixture, ASearchOnALineThatAnswersEverySelectionEndsAndSaysWhy) {
+    mbus::sim::ConverterBehaviour behaviour;
+    behaviour.ack_every_frame = true;
+    start_simulator(behaviour);
+    TFScanDecode window(session, nullptr, {40, 0, 0});
+    window.show();
+    settings_for_simulator(window, 0, 250);
+    child<QComboBox>(&window, "CB_Scan_By")->setCurrentIndex(1);
+    test::MessageSeen told;
+    test::answer_next_message(told);
+    child<QPushButton>(&window, "Btn_Start_Scan")->click();
+    auto* activity = child<QLabel>(&window, "L_Activity");
+    QStringList shown;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            if (shown.isEmpty() || shown.back() != activity->text()) shown << activity->text();
+            return told.seen;
+        },
+        60000));
+    EXPECT_FALSE(shown.filter(QRegularExpression("^Trying secondary address [0-9F]{8} \\(level [1-8] of 8\\)")).isEmpty())
+        << shown.join(" | ").toStdString();
+    EXPECT_TRUE(told.text.starts_with("Search ended: the line answers every selection: 80 selections")) << told.text;
+    EXPECT_EQ(window.look(), TFScanDecode::Look::finished);
+    EXPECT_TRUE(activity->text().startsWith("Search ended: "));
 }
 
 // Save Conf.: with the automatic calculation Number Byte Out follows the

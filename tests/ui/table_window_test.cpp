@@ -5,6 +5,8 @@
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QComboBox>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -276,6 +278,59 @@ TEST_F(TableWindowFixture, TheSetAccessStepOpensTheWindowForItsProductCodes) {
     });
     main_window.step_button(app::Step::ModMSetAccess)->click();
     EXPECT_TRUE(main_window.findChild<TableWindow*>("TFSetAccess"));
+}
+
+
+// The rows the grid of the page shows whole.
+int rows_in_sight(GridView* view) {
+    const int bottom = view->viewport()->height() - 1;
+    const int last = view->rowAt(bottom);
+    return (last < 0 ? view->model()->rowCount() : last) - view->rowAt(0);
+}
+
+TEST_F(TableWindowFixture, AnEnlargedWindowShowsMoreRowsAndOpensAtThatSizeAgain) {
+    auto window = open_window();
+    ASSERT_EQ(window->size(), QSize(1020, 337));
+    const int rows_before = rows_in_sight(window->grid_view(R));
+    window->resize(1200, 700);
+    QApplication::processEvents();
+    EXPECT_EQ(window->size(), QSize(1200, 700));
+    EXPECT_GE(rows_in_sight(window->grid_view(R)), rows_before + 15);
+    // The buttons stay at the bottom right.
+    const QRect cancel = child<QPushButton>(window.get(), "Btn_Cancel")->geometry();
+    EXPECT_EQ(cancel.right(), 1200 - 8 - 1);
+    EXPECT_EQ(cancel.bottom(), 700 - 8 - 1);
+    window->hide();
+    // In the settings file, and again at the next opening, in this run and the next.
+    EXPECT_EQ(app::read_settings(session.folders().settings_file()).window_sizes.at("TFSetAccess"),
+              (app::Settings::WindowSize{1200, 700}));
+    window = open_window();
+    EXPECT_EQ(window->size(), QSize(1200, 700));
+    window->hide();
+    app::Session next_run(4, home.path());
+    TableWindow again(next_run, table(), clipboard);
+    again.show();
+    EXPECT_EQ(again.size(), QSize(1200, 700));
+}
+
+TEST_F(TableWindowFixture, ARememberedSizeNeverShrinksTheWindowNorOutgrowsTheScreen) {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    struct Case {
+        QSize remembered;
+        QSize opened;
+    };
+    const Case cases[] = {
+        {{500, 200}, {1020, 337}},                                   // the window's own size at least
+        {{screen.width() * 2, screen.height() * 2}, screen.size()},  // the screen at most
+    };
+    for (const Case& c : cases) {
+        session.settings().window_sizes["TFSetAccess"] = {c.remembered.width(), c.remembered.height()};
+        auto window = open_window();
+        EXPECT_LE(window->width(), c.opened.width());
+        EXPECT_LE(window->height(), c.opened.height());
+        EXPECT_GE(window->width(), std::min(c.opened.width(), 1020));
+        EXPECT_EQ(window->minimumSize(), QSize(1020, 337));
+    }
 }
 
 }  // namespace

@@ -6,16 +6,53 @@
 #include <QMessageBox>
 #include <QPixmap>
 #include <QTimer>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <unistd.h>
 #include <memory>
 
 namespace braidor::test {
+
+namespace {
+
+// The offscreen platform with one screen of BRAIDOR_TEST_SCREEN ("1600x1000";
+// by default 1920 x 1200, a common desktop): a configuration file in the
+// temporary folder that names it.
+void use_offscreen_screen() {
+    int width = 1920;
+    int height = 1200;
+    if (const char* size = std::getenv("BRAIDOR_TEST_SCREEN")) {
+        int w = 0;
+        int h = 0;
+        if (std::sscanf(size, "%dx%d", &w, &h) == 2 && w > 0 && h > 0) {
+            width = w;
+            height = h;
+        }
+    }
+    const std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                       ("braidor-screen-" + std::to_string(width) + "x" + std::to_string(height) + ".json");
+    if (!std::filesystem::exists(file)) {
+        const std::filesystem::path temporary = file.string() + "." + std::to_string(getpid());
+        std::ofstream(temporary) << "{\"screens\": [{\"name\": \"Screen\", \"x\": 0, \"y\": 0, \"width\": " << width
+                                 << ", \"height\": " << height << ", \"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1}]}\n";
+        std::error_code ignored;
+        std::filesystem::rename(temporary, file, ignored);
+    }
+    setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + file.string()).c_str(), 1);
+}
+
+}  // namespace
 
 QApplication& test_application() {
     static int argc = 1;
     static char name[] = "braidor-tests";
     static char* argv[] = {name, nullptr};
-    if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    if (platform == nullptr || std::string_view(platform) == "offscreen") use_offscreen_screen();
     // Never destroyed: Qt's objects must not outlive their application at exit.
     static QApplication* application = new QApplication(argc, argv);
     return *application;

@@ -13,7 +13,8 @@
 
 namespace braidor::test {
 
-// The one QApplication of the test process (offscreen platform by default).
+// The one QApplication of the test process (offscreen platform by default,
+// with one screen of BRAIDOR_TEST_SCREEN, e.g. "1600x1000", else 1920 x 1200).
 QApplication& test_application();
 
 // Runs action on the next modal window that opens (a message box or a

@@ -111,6 +111,7 @@ std::vector<Answer> ConverterModel::bus_frame(const Bytes& f) {
     std::vector<std::size_t> addressed;
     std::vector<Bytes> answers;
     const Bytes ack{kSingleAck};
+    if (behaviour_.ack_every_frame) return {{ack}};
     if (is_short_frame(f)) {
         const std::uint8_t c = f[1];
         const std::uint8_t a = f[2];

@@ -26,6 +26,7 @@ struct ConverterBehaviour {
     bool confirm_analyzer = true;             // false: answers the enable command with an error text
     std::map<int, int> slow_ms;               // primary address → delay of its answers
     std::set<int> lost;                       // primary addresses whose answers never arrive
+    bool ack_every_frame = false;             // a faulty line: every bus frame is answered E5h
 };
 
 struct Answer {

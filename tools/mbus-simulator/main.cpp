@@ -4,7 +4,7 @@
 //
 //   mbus-simulator --port N [--bind A.B.C.D] --meters PATH [--meters PATH ...]
 //                  [--assign-addresses] [--slow ADDRESS:MS] [--lose ADDRESS]
-//                  [--refuse-analyzer]
+//                  [--refuse-analyzer] [--ack-every-frame]
 
 #include <atomic>
 #include <csignal>
@@ -26,7 +26,7 @@ void on_signal(int) { g_quit = true; }
 int usage() {
     std::cerr << "usage: mbus-simulator --port N [--bind A.B.C.D] --meters FILE|FOLDER [--meters ...]\n"
                  "                      [--assign-addresses] [--slow ADDRESS:MS] [--lose ADDRESS]\n"
-                 "                      [--refuse-analyzer]\n"
+                 "                      [--refuse-analyzer] [--ack-every-frame]\n"
                  "Each meter file holds the meter's answer telegrams as hexadecimal text,\n"
                  "separated by blank lines; a folder gives one meter per *.hex file.\n"
                  "--port 0 picks a free port; the port in use is printed on the first line.\n";
@@ -68,6 +68,8 @@ int main(int argc, char** argv) {
             assign = true;
         } else if (a == "--refuse-analyzer") {
             behaviour.confirm_analyzer = false;
+        } else if (a == "--ack-every-frame") {
+            behaviour.ack_every_frame = true;
         } else if (a == "--lose" && has_value && to_int(args[i + 1], number)) {
             behaviour.lost.insert(number);
             ++i;

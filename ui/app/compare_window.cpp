@@ -11,6 +11,7 @@
 #include "app/messages.h"
 #include "app/qt_text.h"
 #include "app/window_look.h"
+#include "app/window_size.h"
 
 namespace braidor::ui {
 namespace {
@@ -76,9 +77,13 @@ CompareWindow::CompareWindow(app::Session& session, QWidget* parent) : QDialog(p
     connect(Btn_Compare_, &QPushButton::clicked, this, &CompareWindow::compare);
     connect(Btn_Close_, &QPushButton::clicked, this, &QDialog::reject);
     assign_mnemonics(this);
+    follow_window(TV_Differences_, kGrow);
+    follow_window(L_Result_, kGrowWide);
+    follow_window(Btn_Close_, kMoveRight | kMoveDown);
 }
 
 void CompareWindow::showEvent(QShowEvent* event) {
+    open_resizable(this, session_, "CompareWindow", {kWidth, kHeight});
     QDialog::showEvent(event);
     if (fixed_sides_) return;
     fill_sides();

@@ -28,7 +28,8 @@ void Configurator::make_main_window() {
 
 void Configurator::switch_model(int product_code, const std::string& configuration) {
     session_.change_model(product_code);
-    if (!configuration.empty()) session_.activate(configuration);
+    // Another instance may have that configuration open: said once the new window shows.
+    const Status opened = configuration.empty() ? Status::success() : session_.activate(configuration);
     const Status saved = session_.save_settings();
     // The old window's own code may still be running (its menu or button
     // called this): it is hidden now and deleted once control is back in the
@@ -41,6 +42,7 @@ void Configurator::switch_model(int product_code, const std::string& configurati
     main_window_->activateWindow();
     old->hide();
     old->deleteLater();
+    if (!opened) show_error(main_window_.get(), opened.message());
     if (!saved) show_error(main_window_.get(), saved.message());
 }
 
@@ -49,6 +51,7 @@ int run_configurator(app::Session& session) {
     // titles: each window shows exactly its own title.
     Configurator configurator(session);
     configurator.main_window()->show();
+    configurator.main_window()->tell_start_refusal();
     return QApplication::exec();
 }
 
@@ -66,7 +69,9 @@ int start_configurator(const std::vector<std::string>& arguments, const std::fil
         if (chooser.exec() != QDialog::Accepted) return 0;
         product_code = chooser.choice();
     }
-    app::Session session(*product_code, program_folder);
+    // The open configuration stays locked while it is open: a second
+    // instance is told it is in use rather than editing it at the same time.
+    app::Session session(*product_code, program_folder, app::ConfigurationHold::while_active);
     if (session.settings().product_code != *product_code) {
         // Remembered at once: the next start without --product is for this model.
         if (const Status saved = session.save_settings(); !saved)

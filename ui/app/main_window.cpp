@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <algorithm>
+#include <cstdlib>
 #include <utility>
 #include <vector>
 
@@ -227,6 +228,22 @@ void TFBraidoreFirmWare::build_header() {
     LL_Update_->hide();
 }
 
+namespace {
+
+// A caption wider than its step button (as a language may write it) takes
+// two lines, broken at the blank nearest its middle.
+void break_long_caption(QPushButton* button) {
+    const QString caption = button->text().replace(u'\n', u' ');
+    button->setText(caption);
+    if (button->fontMetrics().horizontalAdvance(QString(caption).remove(u'&')) <= button->width() - 12) return;
+    qsizetype at = -1;
+    for (qsizetype i = 0; i < caption.size(); ++i)
+        if (caption[i] == u' ' && (at < 0 || std::abs(i - caption.size() / 2) < std::abs(at - caption.size() / 2))) at = i;
+    if (at > 0) button->setText(QString(caption).replace(at, 1, u'\n'));
+}
+
+}  // namespace
+
 void TFBraidoreFirmWare::build_steps() {
     const app::MainWindowLayout layout = app::main_window_layout(session_.variant());
     for (int row = 0; row < app::MainWindowLayout::kStepRows; ++row) {
@@ -301,6 +318,7 @@ void TFBraidoreFirmWare::Set_Lang() {
     for (const auto& [step, button] : step_buttons_) {
         const app::StepInfo& info = app::step_info(step);
         if (info.caption_text >= 0) button->setText(button_caption(t[info.caption_text]));
+        break_long_caption(button);
     }
     show_configuration();
     assign_mnemonics(this);
@@ -319,7 +337,17 @@ void TFBraidoreFirmWare::show_configuration() {
     const app::UiTextTable& t = session_.texts();
     const bool active = session_.has_configuration();
     set_label_text(L_Name_Conf_, t[active ? 11 : 9]);
-    set_label_text(L_Name_Conf_L2_, active ? session_.configuration_name() : t[10]);
+    const std::string second =
+        active ? session_.configuration_name()
+               : app::how_to_get_a_configuration(session_.variant().shows_step(app::Step::New),
+                                                 session_.folders().projects, t);
+    L_Name_Conf_L2_->setWordWrap(false);
+    set_label_text(L_Name_Conf_L2_, second);
+    // A line longer than the room beside the logo wraps instead of being cut.
+    const int room = width() - L_Name_Conf_L2_->x() - 16;
+    const bool wraps = L_Name_Conf_L2_->width() > room;
+    L_Name_Conf_L2_->setWordWrap(wraps);
+    if (wraps) L_Name_Conf_L2_->resize(room, L_Name_Conf_L2_->heightForWidth(room));
 }
 
 void TFBraidoreFirmWare::Btn_SNMP_MIB_Click(QObject* sender) {
@@ -373,6 +401,10 @@ void TFBraidoreFirmWare::Create_New_Project() {
     if (new_project_->exec() == QDialog::Accepted) show_configuration();
 }
 
+void TFBraidoreFirmWare::tell_start_refusal() {
+    if (!session_.start_refusal().empty()) show_error(this, session_.start_refusal());
+}
+
 void TFBraidoreFirmWare::Open_Project() {
     if (open_conf_->exec() != QDialog::Accepted) return;
     const std::string& name = open_conf_->choice();
@@ -391,7 +423,11 @@ void TFBraidoreFirmWare::Open_Project() {
             model_switch_(*other, name);
         return;
     }
-    session_.activate(name);
+    // A configuration that another instance edits is not opened beside it.
+    if (const Status opened = session_.activate(name); !opened) {
+        show_error(this, opened.message());
+        return;
+    }
     show_configuration();
 }
 
@@ -407,8 +443,12 @@ void TFBraidoreFirmWare::refresh_snmp_steps() {
     const int code = session_.product_code();
     if (!params::snmp_steps_follow_parameters(code)) return;
     const bool enabled = params::snmp_steps_enabled(code, session_.files().parameter_file());
-    step_button(app::Step::SnmpTrap)->setEnabled(enabled);
-    step_button(app::Step::SnmpMib)->setEnabled(enabled);
+    // A disabled step says what enables it.
+    const QString why = enabled ? QString() : qs(params::snmp_steps_condition(code, session_.texts()));
+    for (const app::Step step : {app::Step::SnmpTrap, app::Step::SnmpMib}) {
+        step_button(step)->setEnabled(enabled);
+        step_button(step)->setToolTip(why);
+    }
 }
 
 void TFBraidoreFirmWare::showEvent(QShowEvent* event) {

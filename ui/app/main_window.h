@@ -49,6 +49,9 @@ public:
     // Timer_Update runs exactly while Internet access and the update check are allowed.
     void enable_update_timer();
     void Select_Map_SNMP();
+    // Says why the remembered configuration was not opened at start (another
+    // instance has it open); nothing when it was.
+    void tell_start_refusal();
 
 protected:
     void showEvent(QShowEvent* event) override;

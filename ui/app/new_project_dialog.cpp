@@ -40,6 +40,8 @@ void TFNew_Project::Set_Lang() {
 }
 
 void TFNew_Project::showEvent(QShowEvent* event) {
+    // The texts of the language in use, whenever it was chosen.
+    Set_Lang();
     QDialog::showEvent(event);
     E_Name_->clear();
     E_Name_->setFocus();

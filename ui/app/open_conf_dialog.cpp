@@ -60,6 +60,13 @@ TFOpenConf::TFOpenConf(app::Session& session, QWidget* parent) : QDialog(parent)
     LB_Conf_->setGeometry(16, 96, 345, 200);
     L_List_->setBuddy(LB_Conf_);
     LB_Conf_->setItemDelegate(new ModelBesideName(LB_Conf_));
+    // In place of an empty list, when the variant cannot create a configuration.
+    L_None_ = add_label(this, "L_None", 20, 100);
+    L_None_->setWordWrap(true);
+    L_None_->setGeometry(20, 100, 337, 120);
+    L_None_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    L_None_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    L_None_->hide();
     const DialogButtons buttons = add_ok_cancel(this, 361, 311);
     Btn_OK_ = buttons.ok;
     Btn_Cancel_ = buttons.cancel;
@@ -83,6 +90,8 @@ void TFOpenConf::Set_Lang() {
 }
 
 void TFOpenConf::showEvent(QShowEvent* event) {
+    // The texts of the language in use, whenever it was chosen.
+    Set_Lang();
     QDialog::showEvent(event);
     LB_Conf_->clear();
     choice_.clear();
@@ -104,6 +113,10 @@ void TFOpenConf::showEvent(QShowEvent* event) {
     }
     const int selected = app::preselected_configuration(names, session_.configuration_name());
     if (selected >= 0) LB_Conf_->setCurrentRow(selected);
+    const bool can_create = session_.variant().shows_step(app::Step::New);
+    L_None_->setVisible(names.empty() && !can_create);
+    if (L_None_->isVisible())
+        L_None_->setText(qs(app::how_to_get_a_configuration(can_create, session_.folders().projects, session_.texts())));
 }
 
 }  // namespace braidor::ui

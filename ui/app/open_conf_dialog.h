@@ -34,6 +34,7 @@ private:
     QLabel* L_Title_;
     QLabel* L_List_;
     QListWidget* LB_Conf_;
+    QLabel* L_None_;
     QPushButton* Btn_OK_;
     QPushButton* Btn_Cancel_;
     std::string choice_;

@@ -17,6 +17,7 @@
 #include "app/messages.h"
 #include "app/qt_text.h"
 #include "app/window_look.h"
+#include "app/window_size.h"
 #include "common/atomic_file.h"
 
 namespace braidor::ui {
@@ -161,9 +162,16 @@ SitesWindow::SitesWindow(app::Session& session, QWidget* parent) : QDialog(paren
     connect(Btn_Close_, &QPushButton::clicked, this, &QDialog::reject);
     clear_preview("Choose the base configuration and the sites table, then Preview.");
     assign_mnemonics(this);
+    follow_window(TV_Preview_, kGrow);
+    follow_window(E_Sites_, kGrowWide);
+    for (QWidget* control : {Btn_Preview_, Btn_Browse_}) follow_window(control, kMoveRight);
+    follow_window(CB_Compile_, kMoveDown);
+    follow_window(L_Summary_, kMoveDown);
+    for (QWidget* control : {Btn_Run_, Btn_Close_}) follow_window(control, kMoveRight | kMoveDown);
 }
 
 void SitesWindow::showEvent(QShowEvent* event) {
+    open_resizable(this, session_, "SitesWindow", {kWidth, kHeight});
     QDialog::showEvent(event);
     fill_bases();
     // A preview of an earlier opening may no longer be what the sites hold.
@@ -314,6 +322,7 @@ void SitesWindow::run() {
     }
     project::SiteRunOptions options;
     options.compile = CB_Compile_->isChecked();
+    options.held_by_caller = session_.configuration_name();
     std::optional<SitesProgress> progress(std::in_place, this, QStringLiteral("Run"),
                                           static_cast<int>(previewed_table_.rows.size()), progress_delay_ms_);
     options.progress = progress->progress();

@@ -163,6 +163,8 @@ void TFSoftOptions::Set_Lang() {
 }
 
 void TFSoftOptions::showEvent(QShowEvent* event) {
+    // The texts of the language in use, whenever it was chosen.
+    Set_Lang();
     QDialog::showEvent(event);
     const app::Settings& settings = session_.settings();
     language_in_use_ = settings.language;

@@ -1,6 +1,8 @@
 #include "app/window_look.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
+#include <QRadioButton>
 #include <QDialog>
 #include <QFocusEvent>
 #include <QLabel>
@@ -59,6 +61,38 @@ QLabel* add_heading(QWidget* parent, int left, int top) {
 void set_label_text(QLabel* label, const std::string& text) {
     label->setText(label_caption(text));
     label->adjustSize();
+}
+
+namespace {
+
+// The x or width a control was placed at, kept the first time it moves.
+int placed(QWidget* control, const char* property, int now) {
+    if (control->property(property).isNull()) control->setProperty(property, now);
+    return control->property(property).toInt();
+}
+
+}  // namespace
+
+void keep_after_caption(QWidget* caption, std::initializer_list<QWidget*> row) {
+    if (row.size() == 0) return;
+    const int needed = caption->x() + caption->sizeHint().width() + kLabelGap;
+    const int shift = std::max(0, needed - placed(*row.begin(), "braidor_own_left", (*row.begin())->x()));
+    for (QWidget* control : row) control->move(placed(control, "braidor_own_left", control->x()) + shift, control->y());
+}
+
+void widen_to_captions(QWidget* parent) {
+    std::vector<QAbstractButton*> boxes;
+    for (QCheckBox* box : parent->findChildren<QCheckBox*>()) boxes.push_back(box);
+    for (QRadioButton* radio : parent->findChildren<QRadioButton*>()) boxes.push_back(radio);
+    for (QAbstractButton* box : boxes)
+        box->resize(std::max(placed(box, "braidor_own_width", box->width()), box->sizeHint().width()), box->height());
+}
+
+void grow_to_width(QWidget* window, int own_width, int needed_width, std::initializer_list<QWidget*> right_side) {
+    const int width = std::max(own_width, needed_width);
+    window->setFixedWidth(width);
+    for (QWidget* control : right_side)
+        control->move(placed(control, "braidor_own_left", control->x()) + width - own_width, control->y());
 }
 
 namespace {

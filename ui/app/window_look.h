@@ -2,6 +2,7 @@
 // The look every window shares: font, background, fixed size, and the
 // software-code label at the top left.
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,24 @@ QLabel* add_heading(QWidget* parent, int left, int top);
 // Sets a label's text from the UI text table ("&&" shows one ampersand)
 // and sizes the label to it.
 void set_label_text(QLabel* label, const std::string& text);
+
+// The room a label keeps before the field it names.
+inline constexpr int kLabelGap = 6;
+
+// Moves the controls of a row (left to right, placed where the window's own
+// texts need them) to the right, their spacing kept, as far as the caption
+// before them (a label or a check box, sized to its text) needs to keep
+// kLabelGap to the first; they come back when the caption is short again.
+void keep_after_caption(QWidget* caption, std::initializer_list<QWidget*> row);
+
+// Widens the check boxes and radio buttons under `parent` to their captions,
+// never narrower than they were placed.
+void widen_to_captions(QWidget* parent);
+
+// A window of fixed size grows to `needed_width` where its texts need it
+// (never narrower than `own_width`); the `right_side` controls keep their
+// distance to its right edge.
+void grow_to_width(QWidget* window, int own_width, int needed_width, std::initializer_list<QWidget*> right_side);
 
 // A label for a link that the keyboard reaches too: one Tab stops on the
 // link, Enter follows it as a click does.

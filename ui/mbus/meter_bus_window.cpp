@@ -13,6 +13,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QTreeWidget>
+#include <algorithm>
 #include <system_error>
 
 #include "app/file_written_note.h"
@@ -20,6 +21,7 @@
 #include "app/qt_text.h"
 #include "app/save_history.h"
 #include "app/window_look.h"
+#include "app/window_size.h"
 #include "common/text.h"
 #include "mbus/network_export.h"
 #include "mbus/network_file.h"
@@ -59,10 +61,12 @@ TFMeter_Bus::TFMeter_Bus(app::Session& session, QWidget* parent)
     apply_window_look(this, kWidth, kHeight);
     add_software_code_label(this, session.variant().software_code);
     L_Title_ = add_heading(this, 16, 52);
-    L_Bytes_Used_ = add_label(this, "L_Bytes_Used", 700, 52);
+    L_Bytes_Used_ = add_label(this, "L_Bytes_Used", 476, 52);
     QFont bold = L_Bytes_Used_->font();
     bold.setBold(true);
     L_Bytes_Used_->setFont(bold);
+    L_Bytes_Used_->setGeometry(476, 52, kWidth - 16 - 476, 20);
+    L_Bytes_Used_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     build_tree();
     PC_Panel_ = new QTabWidget(this);
     PC_Panel_->setObjectName("PC_Panel");
@@ -82,10 +86,7 @@ TFMeter_Bus::TFMeter_Bus(app::Session& session, QWidget* parent)
     auto* down = button(this, "Btn_Move_Down", 386, 580, 80);
     // Product code 21 with a fixed SNMP map keeps each item's trap settings in the network.
     Btn_SNMP_Access_ = button(this, "Btn_SNMP_Access", 476, 580, 130);
-    Btn_SNMP_Access_->setText("SNMP Access");
     Btn_SNMP_Access_->hide();
-    up->setText("Move Up");
-    down->setText("Move Down");
     const DialogButtons buttons = add_ok_cancel(this, kWidth - 16, 580);
     Btn_OK_ = buttons.ok;
     Btn_Cancel_ = buttons.cancel;
@@ -95,6 +96,11 @@ TFMeter_Bus::TFMeter_Bus(app::Session& session, QWidget* parent)
     connect(Btn_SNMP_Access_, &QPushButton::clicked, this, &TFMeter_Bus::Btn_SNMP_AccessClick);
     connect(up, &QPushButton::clicked, this, [this] { Move_Item(-1); });
     connect(down, &QPushButton::clicked, this, [this] { Move_Item(1); });
+    follow_window(TV_Network_, kGrow);
+    follow_window(PC_Panel_, kMoveRight);
+    follow_window(L_Bytes_Used_, kMoveRight);
+    for (QWidget* button : {Btn_Import_, Btn_Export_, up, down}) follow_window(button, kMoveDown);
+    for (QWidget* button : {Btn_SNMP_Access_, Btn_OK_, Btn_Cancel_}) follow_window(button, kMoveRight | kMoveDown);
     Set_Lang();
 }
 
@@ -104,9 +110,12 @@ void TFMeter_Bus::build_tree() {
     TV_Network_->setGeometry(16, 80, 450, 484);
     TV_Network_->setColumnCount(3);
     TV_Network_->setHeaderLabels({QString(), "Position", "Length"});
+    // The names as wide as they are (the tree scrolls sideways when they
+    // are wider than it), the positions take the rest.
     TV_Network_->header()->setStretchLastSection(false);
-    TV_Network_->header()->setSectionResizeMode(0, QHeaderView::Stretch);
-    TV_Network_->setColumnWidth(1, 184);
+    TV_Network_->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    TV_Network_->header()->setSectionResizeMode(1, QHeaderView::Stretch);
+    TV_Network_->header()->setMinimumSectionSize(50);
     TV_Network_->setColumnWidth(2, 50);
     TV_Network_->setUniformRowHeights(true);
     TV_Network_->setContextMenuPolicy(Qt::ActionsContextMenu);
@@ -147,6 +156,7 @@ void TFMeter_Bus::Set_Lang() {
     PC_Panel_->setTabText(0, qs(trim(t[748])));
     PC_Panel_->setTabText(1, qs(trim(t[749])));
     TV_Network_->headerItem()->setText(0, qs(t[743]));
+    TV_Network_->headerItem()->setText(1, qs(trim(t[780])));
     CB_Enable_Node_->setText(label_caption(t[750]));
     set_label_text(L_Node_Desc_, t[751]);
     RB_Primary_->setText(label_caption(t[752]));
@@ -179,13 +189,39 @@ void TFMeter_Bus::Set_Lang() {
     set_label_text(L_Post_Operation_, "Post Operation");
     CB_ForceInteger32_->setText("Force Integer 32");
     CB_Conv_Float_->setText("Convert in Float");
+    // Every caption afresh, so that each opening gives the same mnemonics.
+    findChild<QPushButton*>("Btn_Move_Up")->setText("Move Up");
+    findChild<QPushButton*>("Btn_Move_Down")->setText("Move Down");
+    Btn_SNMP_Access_->setText("SNMP Access");
+    keep_after_caption(L_Swap_IN_, {CB_Swap_IN_});
+    widen_to_captions(PC_Panel_);
+    // The buttons of the bottom row as wide as their captions need.
+    struct BottomButton {
+        QPushButton* button;
+        int least_width;
+        int gap_after;
+    };
+    int left = 16;
+    for (const BottomButton& b : {BottomButton{Btn_Import_, 130, 8}, BottomButton{Btn_Export_, 130, 16},
+                                  BottomButton{findChild<QPushButton*>("Btn_Move_Up"), 80, 6},
+                                  BottomButton{findChild<QPushButton*>("Btn_Move_Down"), 80, 0}}) {
+        b.button->setGeometry(left, b.button->y(), std::max(b.least_width, b.button->sizeHint().width()),
+                              b.button->height());
+        left += b.button->width() + b.gap_after;
+    }
     show_selection();
     assign_mnemonics(this);
 }
 
 void TFMeter_Bus::showEvent(QShowEvent* event) {
-    Set_Lang();
+    open_resizable(this, session_, "TFMeter_Bus", {kWidth, kHeight});
+    // Each opening as the first: nothing selected, the default values on
+    // the Nodes page, the same mnemonics.
     load();
+    node_fields_to_panel(mbus::NodeFields{});
+    variable_fields_to_panel(mbus::VariableFields{});
+    PC_Panel_->setCurrentWidget(TS_Nodes_);
+    Set_Lang();
     QDialog::showEvent(event);
     if (!load_problems_.empty()) {
         // Said once the window stands, so that the user sees what it concerns.
@@ -218,8 +254,6 @@ void TFMeter_Bus::refresh_map() {
     L_Bytes_Used_->setStyleSheet(verdict == mbus::BudgetVerdict::refused   ? "color: rgb(200, 0, 0);"
                                  : verdict == mbus::BudgetVerdict::warning ? "color: rgb(190, 110, 0);"
                                                                            : QString());
-    L_Bytes_Used_->adjustSize();
-    L_Bytes_Used_->move(kWidth - 16 - L_Bytes_Used_->width(), 52);
 }
 
 namespace {

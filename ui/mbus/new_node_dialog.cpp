@@ -1,5 +1,7 @@
 #include "mbus/new_node_dialog.h"
 
+#include <algorithm>
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -37,6 +39,12 @@ TFNewIDNode::TFNewIDNode(app::Session& session, QWidget* parent) : QDialog(paren
     Set_Lang();
 }
 
+void TFNewIDNode::showEvent(QShowEvent* event) {
+    // The texts of the language in use, whenever it was chosen.
+    Set_Lang();
+    QDialog::showEvent(event);
+}
+
 void TFNewIDNode::Set_Lang() {
     const app::UiTextTable& t = session_.texts();
     setWindowTitle(qs(t[800]));
@@ -46,6 +54,14 @@ void TFNewIDNode::Set_Lang() {
     RB_Secondary_->setText(label_caption(t[806]));
     Btn_OK_->setText(button_caption(t[802]));
     Btn_Cancel_->setText(button_caption(t[803]));
+    // A longer caption of a language file moves its field right, and the
+    // window grows to hold it.
+    for (const auto& [radio, field] : {std::pair{RB_Primary_, E_ID_Primary_}, std::pair{RB_Secondary_, E_ID_Secondary_}}) {
+        radio->resize(std::max(170, radio->sizeHint().width()), radio->height());
+        keep_after_caption(radio, {field});
+    }
+    grow_to_width(this, 360, std::max(E_ID_Primary_->geometry().right(), E_ID_Secondary_->geometry().right()) + 17,
+                  {Btn_OK_, Btn_Cancel_});
     assign_mnemonics(this);
 }
 

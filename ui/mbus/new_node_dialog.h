@@ -25,6 +25,9 @@ public:
     // The address accepted by the last OK.
     const mbus::NewNodeId& chosen() const { return chosen_; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void Btn_OKClick();
 

@@ -24,6 +24,7 @@
 #include "app/qt_text.h"
 #include "app/save_history.h"
 #include "app/window_look.h"
+#include "app/window_size.h"
 #include "common/xml_file.h"
 #include "mbus/network_budget.h"
 #include "mbus/network_file.h"
@@ -118,8 +119,11 @@ TFScanDecode::TFScanDecode(app::Session& session, QWidget* parent, mbus::ScanPac
     range->addWidget(CB_Scan_By_);
     range->addSpacing(12);
     range->addWidget(L_From_);
+    range->addSpacing(kLabelGap);
     range->addWidget(E_From_);
+    range->addSpacing(12);
     range->addWidget(L_To_);
+    range->addSpacing(kLabelGap);
     range->addWidget(E_To_);
     range->addStretch();
     grid->addWidget(L_Scan_By_, 0, 0);
@@ -154,6 +158,7 @@ TFScanDecode::TFScanDecode(app::Session& session, QWidget* parent, mbus::ScanPac
     E_Port_->setText(QString::number(mbus::kConverterPort));
     ip->addSpacing(12);
     ip->addWidget(L_Port_);
+    ip->addSpacing(kLabelGap);
     ip->addWidget(E_Port_);
     ip->addStretch();
     grid->addWidget(L_IP_Address_, 2, 0);
@@ -330,6 +335,7 @@ void TFScanDecode::Set_Lang() {
 }
 
 void TFScanDecode::showEvent(QShowEvent* event) {
+    open_resizable(this, session_, "TFScanDecode", {kWidth, kHeight});
     QDialog::showEvent(event);
     FormShow();
 }
@@ -475,7 +481,9 @@ void TFScanDecode::Btn_New_ScanClick() {
 }
 
 void TFScanDecode::add_device_line(const std::string& line) {
-    LB_Device_->addItem(qs(line));
+    // The whole line as a tooltip too, however narrow the window.
+    auto* item = new QListWidgetItem(qs(line), LB_Device_);
+    item->setToolTip(item->text());
     LB_Device_->scrollToBottom();
 }
 
@@ -499,6 +507,12 @@ void TFScanDecode::Timer_ScanTimer() {
     slaves_ = driver_->slaves();
     build_tree();
     set_look(Look::finished);
+    // The meters read before are kept; the user is told the search was cut short.
+    if (const std::string why = driver_->cut_short(); !why.empty()) {
+        const std::string line = "Search ended: " + why;
+        L_Activity_->setText(qs(line));
+        show_error(this, line);
+    }
 }
 
 void TFScanDecode::build_tree() {
@@ -508,6 +522,7 @@ void TFScanDecode::build_tree() {
     record_items_.clear();
     for (const mbus::TSlave_MBus& meter : slaves_) {
         auto* item = new QTreeWidgetItem(TV_Slaves_, {qs(mbus::meter_tree_text(meter))});
+        item->setToolTip(0, item->text(0));
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(0, Qt::Checked);
         item->setIcon(0, style()->standardIcon(QStyle::SP_ComputerIcon));
@@ -515,6 +530,7 @@ void TFScanDecode::build_tree() {
         record_items_.emplace_back();
         for (const mbus::TVariable_MBus& record : meter.List_Var) {
             auto* r = new QTreeWidgetItem(item, {qs(mbus::record_tree_text(record))});
+            r->setToolTip(0, r->text(0));
             r->setFlags(r->flags() | Qt::ItemIsUserCheckable);
             r->setCheckState(0, Qt::Checked);
             r->setIcon(0, style()->standardIcon(QStyle::SP_FileIcon));

@@ -287,6 +287,8 @@ void TFParGen::Set_Lang() {
         if (w.label) width = w.label->sizeHint().width();
         if (w.label2) width = std::max(width, w.label2->sizeHint().width());
         if (w.check) width = w.check->sizeHint().width();
+        // Two radio buttons side by side, each in half the frame.
+        if (w.frame) width = 2 * std::max(w.radios[0]->sizeHint().width(), w.radios[1]->sizeHint().width()) + 30;
         label_widths_[i] = width;
         if (w.list) control_widths_[i] = w.list->sizeHint().width();
     }
@@ -300,6 +302,18 @@ void TFParGen::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     keep_top_on_screen();
     FormShow();
+    focus_first_field();
+}
+
+void TFParGen::focus_first_field() {
+    // Typing goes into the first field from the moment the window opens.
+    for (QWidget* w = nextInFocusChain(); w != this; w = w->nextInFocusChain()) {
+        if (w->window() != this || !w->isVisibleTo(this) || !w->isEnabled()) continue;
+        if ((w->focusPolicy() & Qt::TabFocus) != Qt::TabFocus || qobject_cast<QPushButton*>(w) || qobject_cast<QToolButton*>(w))
+            continue;
+        w->setFocus(Qt::TabFocusReason);
+        return;
+    }
 }
 
 void TFParGen::changeEvent(QEvent* event) {
@@ -467,10 +481,16 @@ void TFParGen::collapse_group(params::GroupBox box, bool collapse) {
 void TFParGen::relayout() {
     const params::CommWindowGeometry geometry =
         params::comm_window_geometry(*values_, collapsed_, label_widths_, control_widths_);
-    for (auto& [box, group] : groups_) group.box->hide();
+    // Only the groups that no longer show are hidden: hiding the group of
+    // the focused control would send the focus elsewhere.
+    for (auto& [box, group] : groups_)
+        if (std::ranges::none_of(geometry.groups, [&](const params::GroupGeometry& g) { return g.box == box; }))
+            group.box->hide();
     for (const params::GroupGeometry& placed : geometry.groups) {
         GroupWidgets& group = groups_[placed.box];
-        group.box->setGeometry(M::kGroupLeft, placed.top, M::kGroupWidth, placed.height);
+        group.box->setGeometry(M::kGroupLeft, placed.top, geometry.group_width, placed.height);
+        for (QToolButton* toggle : {group.collapse, group.expand})
+            toggle->move(geometry.group_width - M::kToggleSize - 6, 2);
         group.box->show();
         group.collapse->setVisible(placed.expanded);
         group.expand->setVisible(!placed.expanded);
@@ -478,7 +498,7 @@ void TFParGen::relayout() {
             auto found = std::ranges::find_if(rows_, [&](const RowWidgets& w) { return w.row == row.row; });
             if (found == rows_.end()) continue;
             RowWidgets& w = *found;
-            w.holder->setGeometry(0, row.top, M::kGroupWidth, row.height);
+            w.holder->setGeometry(0, row.top, geometry.group_width, row.height);
             w.holder->setVisible(row.visible);
             if (!row.visible) continue;
             // Beside a label over two lines, the control stands by its second line.
@@ -506,9 +526,9 @@ void TFParGen::relayout() {
                     w.side->move(row.side_left, control_top + (kControlHeight - w.side->sizeHint().height()) / 2);
             }
             if (w.frame) {
-                w.frame->setGeometry(M::kLabelLeft, 0, M::kGroupWidth - 2 * M::kLabelLeft, kRadioFrameHeight);
+                w.frame->setGeometry(M::kLabelLeft, 0, geometry.group_width - 2 * M::kLabelLeft, kRadioFrameHeight);
                 w.radios[0]->move(10, 18);
-                w.radios[1]->move((M::kGroupWidth - 2 * M::kLabelLeft) / 2, 18);
+                w.radios[1]->move((geometry.group_width - 2 * M::kLabelLeft) / 2, 18);
             }
         }
     }

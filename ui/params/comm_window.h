@@ -78,6 +78,7 @@ private:
     void connect_row(RowWidgets& widgets);
     void FormShow();
     void keep_top_on_screen();
+    void focus_first_field();
     void show_values();
     void show_row(const RowWidgets& widgets);
     void relayout();

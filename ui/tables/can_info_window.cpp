@@ -91,11 +91,18 @@ void CanInfoWindow::Set_Lang() {
         set_label_text(captions_[i], t[text(342 + k)]);
         set_label_text(area_labels_[i], t[area_text]);
         set_label_text(marks_[i], t[text(352)]);
+        keep_after_caption(captions_[i], {edits_[i], area_labels_[i], marks_[i]});
     }
+    // The panels, and the window, wide enough for a language's longer texts.
+    int panel_width = kWidth - 216;
+    for (const QLabel* mark : marks_) panel_width = std::max(panel_width, mark->x() + mark->sizeHint().width() + 8);
+    for (QWidget* panel : panels_) panel->resize(panel_width, panel->height());
+    grow_to_width(this, kWidth, 216 + panel_width, {Btn_OK_, Btn_Cancel_});
     assign_mnemonics(this);
 }
 
 void CanInfoWindow::showEvent(QShowEvent* event) {
+    Set_Lang();
     FormShow();
     QDialog::showEvent(event);
 }

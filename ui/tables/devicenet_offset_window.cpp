@@ -8,11 +8,14 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
+#include <algorithm>
+#include <initializer_list>
 
 #include "app/messages.h"
 #include "app/qt_text.h"
 #include "app/save_history.h"
 #include "app/window_look.h"
+#include "app/window_size.h"
 
 namespace braidor::ui {
 namespace {
@@ -59,6 +62,17 @@ QTableWidget* make_grid(QWidget* parent, const char* name, int columns) {
     // The arrows move between cells; Tab goes on to the next control.
     grid->setTabKeyNavigation(false);
     return grid;
+}
+
+// Columns at least as wide as given and as their titles (a language's
+// longer titles widen them).
+void fit_columns(QTableWidget* grid, std::initializer_list<int> widths) {
+    int c = 0;
+    for (const int width : widths) {
+        const QTableWidgetItem* title = grid->horizontalHeaderItem(c);
+        const int needed = title ? grid->fontMetrics().horizontalAdvance(title->text()) + 20 : 0;
+        grid->setColumnWidth(c++, std::max(width, needed));
+    }
 }
 
 QTableWidgetItem* fixed_item(const std::string& text) {
@@ -121,6 +135,9 @@ DeviceNetOffsetWindow::DeviceNetOffsetWindow(app::Session& session, QWidget* par
     connect(Btn_OK_, &QPushButton::clicked, this, &DeviceNetOffsetWindow::bitbtn1Click);
     connect(Btn_Cancel_, &QPushButton::clicked, this, &QDialog::reject);
     apply_window_look(this, kWidth, kHeight);
+    follow_window(ACG_DN_Slaves_, kGrowWide);
+    follow_window(pages_, kGrow);
+    for (QWidget* button : {Btn_OK_, Btn_Cancel_}) follow_window(button, kMoveRight | kMoveDown);
     Set_Lang();
 }
 
@@ -142,6 +159,11 @@ void DeviceNetOffsetWindow::Set_Lang() {
 }
 
 void DeviceNetOffsetWindow::showEvent(QShowEvent* event) {
+    Set_Lang();
+    // Wide enough for the notes of the language in use.
+    int width = kWidth;
+    for (const QLabel* note : {L_Select_, L_Position_, L_Note_}) width = std::max(width, note->x() + note->width() + 16);
+    open_resizable(this, session_, "TFDefOffset", {width, kHeight});
     FormShow();
     QDialog::showEvent(event);
 }
@@ -161,9 +183,7 @@ void DeviceNetOffsetWindow::FormShow() {
             ACG_DN_Slaves_->setItem(row, 3, fixed_item(slave.mnemonic));
             ++row;
         }
-        ACG_DN_Slaves_->setColumnWidth(0, 60);
-        ACG_DN_Slaves_->setColumnWidth(1, 100);
-        ACG_DN_Slaves_->setColumnWidth(2, 100);
+        fit_columns(ACG_DN_Slaves_, {60, 100, 100});
         if (row > 0) ACG_DN_Slaves_->setCurrentCell(0, 0);
     }
     pages_->setCurrentIndex(0);
@@ -192,10 +212,7 @@ void DeviceNetOffsetWindow::Update_Slave_DN(int slave) {
     const tables::DeviceNetSlave& shown = offsets_.slaves()[static_cast<std::size_t>(slave)];
     fill_bytes(ACG_Byte_IN_, shown.in);
     fill_bytes(ACG_Byte_OUT_, shown.out);
-    for (QTableWidget* grid : {ACG_Byte_IN_, ACG_Byte_OUT_}) {
-        grid->setColumnWidth(0, 60);
-        grid->setColumnWidth(1, 110);
-    }
+    for (QTableWidget* grid : {ACG_Byte_IN_, ACG_Byte_OUT_}) fit_columns(grid, {60, 110});
 }
 
 void DeviceNetOffsetWindow::ACG_DN_SlavesClick(int slave) {

@@ -26,6 +26,7 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
         const int hint = table_.column(grid_, index.column()).hint_text;
         return hint >= 0 ? QVariant(qs(texts_[hint])) : QVariant();
     }
+    if (role == kListCellRole) return table_.column(grid_, index.column()).editor == tables::EditorKind::list;
     if (is_check(index.column())) {
         if (role == Qt::CheckStateRole) return cell == "Y" ? Qt::Checked : Qt::Unchecked;
         if (role == Qt::EditRole) return qs(cell);

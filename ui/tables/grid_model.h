@@ -11,6 +11,9 @@
 
 namespace braidor::ui {
 
+// True for the cells of a list column (whose editor is a drop-down list).
+inline constexpr int kListCellRole = Qt::UserRole + 1;
+
 class GridModel : public QAbstractTableModel {
     Q_OBJECT
 public:

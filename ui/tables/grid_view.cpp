@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QMouseEvent>
 
+#include "tables/grid_model.h"
+
 namespace braidor::ui {
 
 GridView::GridView(QWidget* parent) : QTableView(parent) {
@@ -111,6 +113,11 @@ void GridView::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
+    if ((event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) && state() != QAbstractItemView::EditingState) {
+        QTableView::keyPressEvent(event);
+        open_list_cell();
+        return;
+    }
     if (state() != QAbstractItemView::EditingState) {
         switch (event->key()) {
         case Qt::Key_Return:
@@ -134,6 +141,13 @@ void GridView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint h
     const bool enter = hint == QAbstractItemDelegate::SubmitModelCache;
     QTableView::closeEditor(editor, enter ? QAbstractItemDelegate::NoHint : hint);
     if (enter) after_enter();
+}
+
+void GridView::open_list_cell() {
+    // Tab onto a list cell opens its list, so that typing and the arrow keys
+    // choose an item there and nowhere else.
+    const QModelIndex index = currentIndex();
+    if (index.isValid() && index.data(kListCellRole).toBool() && (index.flags() & Qt::ItemIsEditable)) edit(index);
 }
 
 }  // namespace braidor::ui

@@ -37,6 +37,7 @@ private:
     void jump_to_next_column();
     void after_enter();
     void clear_selected_cells();
+    void open_list_cell();
 
     QLabel* corner_ = nullptr;
     bool enter_jumps_ = false;

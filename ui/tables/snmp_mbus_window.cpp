@@ -59,6 +59,12 @@ SnmpMbusWindow::~SnmpMbusWindow() {
     hide();
 }
 
+void SnmpMbusWindow::showEvent(QShowEvent* event) {
+    // The texts of the language in use, whenever it was chosen.
+    Set_Lang();
+    QDialog::showEvent(event);
+}
+
 void SnmpMbusWindow::Set_Lang() {
     const app::UiTextTable& t = session_.texts();
     const tables::WindowLayout& layout = model_.descriptor().window;

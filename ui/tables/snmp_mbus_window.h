@@ -34,6 +34,9 @@ public:
     void Set_Lang();
     void Btn_OKClick();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void lay_out();
 

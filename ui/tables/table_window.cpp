@@ -14,6 +14,7 @@
 #include "app/qt_text.h"
 #include "app/save_history.h"
 #include "app/window_look.h"
+#include "app/window_size.h"
 #include "common/atomic_file.h"
 #include "common/text.h"
 #include "tables/grid_delegate.h"
@@ -108,7 +109,9 @@ TableWindow::TableWindow(app::Session& session, const tables::TableEntry& table,
     connect(Btn_OK_, &QPushButton::clicked, this, &TableWindow::Btn_OKClick);
     connect(Btn_Cancel_, &QPushButton::clicked, this, &QDialog::reject);
     Set_Lang();
-    lay_out();
+    apply_window_look(this, own_size().width(), own_size().height());
+    size_columns();
+    place_controls();
 }
 
 TableWindow::~TableWindow() {
@@ -155,28 +158,38 @@ void TableWindow::Set_Lang() {
     assign_mnemonics(this);
 }
 
-void TableWindow::lay_out() {
+QSize TableWindow::own_size() const {
     const tables::TableDescriptor& descriptor = *table_.descriptor;
     const int width = descriptor.client_width ? descriptor.client_width(model_.context()) : 800;
-    const int height = descriptor.window.client_height;
-    apply_window_look(this, width, height);
+    return {width, descriptor.window.client_height};
+}
+
+void TableWindow::place_controls() {
+    const int width = this->width();
+    const int height = this->height();
     const int buttons_top = height - kMargin - kButtonHeight;
     QWidget* grid_area = pages_ ? static_cast<QWidget*>(pages_) : views_.front();
     grid_area->setGeometry(kMargin, kGridTop, width - 2 * kMargin, buttons_top - kMargin - kGridTop);
 
+    // Each button as wide as its own width or its caption (a longer one of
+    // a language file).
+    const auto wide = [](QPushButton* button, int least) { return std::max(least, button->sizeHint().width()); };
     int left = kMargin;
     for (QPushButton* button : {Btn_InsRow_, Btn_DelRow_, Btn_SelectAll_, Btn_ClearAll_, Btn_CopyRow_, Btn_PasteRow_, Btn_Export_CSV_, Btn_Import_CSV_}) {
         if (!button) continue;
-        button->setGeometry(left, buttons_top, 96, kButtonHeight);
-        left += 102;
+        button->setGeometry(left, buttons_top, wide(button, 96), kButtonHeight);
+        left += button->width() + 6;
     }
-    Btn_Cancel_->setGeometry(width - kMargin - 85, buttons_top, 85, kButtonHeight);
-    Btn_OK_->setGeometry(width - kMargin - 85 - 6 - 85, buttons_top, 85, kButtonHeight);
+    const int cancel = wide(Btn_Cancel_, 85);
+    const int ok = wide(Btn_OK_, 85);
+    Btn_Cancel_->setGeometry(width - kMargin - cancel, buttons_top, cancel, kButtonHeight);
+    Btn_OK_->setGeometry(width - kMargin - cancel - 6 - ok, buttons_top, ok, kButtonHeight);
+}
 
+void TableWindow::size_columns() {
     for (int g = 0; g < model_.grid_count(); ++g) {
         GridView* view = views_[static_cast<std::size_t>(g)];
         const QFontMetrics metrics = view->fontMetrics();
-        std::vector<int> widths;
         for (int c = 0; c < model_.column_count(g); ++c) {
             view->setColumnHidden(c, !model_.column_shown(g, c));
             const tables::ColumnDescriptor& column = model_.column(g, c);
@@ -190,23 +203,17 @@ void TableWindow::lay_out() {
             } else if (column.editor == tables::EditorKind::text) {
                 wide = std::max({wide, 56, metrics.horizontalAdvance(QString(column.width_chars, QLatin1Char('0'))) + 12});
             }
-            widths.push_back(wide);
-        }
-        // Narrower columns, not a horizontal scroll bar, when the window is too
-        // narrow for the natural widths; the last column takes what is left.
-        const QHeaderView* numbers = view->verticalHeader();
-        const int room = grid_area->width() - 8 - std::max(numbers->sizeHint().width(), numbers->minimumWidth()) -
-                         view->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-        int natural = 0;
-        for (int c = 0; c < model_.column_count(g); ++c)
-            if (model_.column_shown(g, c)) natural += widths[static_cast<std::size_t>(c)];
-        for (int c = 0; c < model_.column_count(g); ++c) {
-            int wide = widths[static_cast<std::size_t>(c)];
-            if (natural > room) wide = wide * room / natural;
+            // Every column as wide as its title and its longest value: a
+            // window too narrow for them scrolls its grid sideways.
             view->setColumnWidth(c, wide);
         }
         view->horizontalHeader()->setStretchLastSection(true);
     }
+}
+
+void TableWindow::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    place_controls();
 }
 
 void TableWindow::showEvent(QShowEvent* event) {
@@ -224,7 +231,9 @@ void TableWindow::FormShow() {
     load_ = tables::load_table(model_, table_file());
     for (GridModel* grid_model : grid_models_) grid_model->end_reload();
     Set_Lang();
-    lay_out();
+    size_columns();
+    open_resizable(this, session_, std::string(table_.descriptor->window.window_class), own_size());
+    place_controls();
     for (int g = 0; g < model_.grid_count(); ++g) {
         GridView* view = views_[static_cast<std::size_t>(g)];
         view->scrollToTop();

@@ -64,10 +64,14 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void FormShow();
-    void lay_out();
+    // The size the window opens at before the user enlarges it.
+    QSize own_size() const;
+    void size_columns();
+    void place_controls();
     void report_load_problems();
     // Rows typed after an empty key row: moved up, kept out of the file, or
     // the save is called off (false).

@@ -242,6 +242,8 @@ void TFAdvanceFunctions::Set_Lang() {
     CB_B6_EnableDisable_->setItemText(0, label_caption(t[845]));
     CB_B6_EnableDisable_->setItemText(1, label_caption(t[846]));
     Btn_B6_Write_->setText(button_caption(t[847]));
+    keep_after_caption(L_B5_IDDlave_, {E_B5_IDSlave_, CB_B5_EnableDisable_, Btn_B5_Write_});
+    keep_after_caption(L_B6_NumPoll_, {E_B6_NumPoll_, CB_B6_EnableDisable_, Btn_B6_Write_});
     Btn_Exit_->setText(button_caption(t[848]));
     if (state_.transparent_enabled()) show_transparent();
     assign_mnemonics(this);
@@ -257,6 +259,8 @@ std::uint16_t TFAdvanceFunctions::bound_port() const {
 }
 
 void TFAdvanceFunctions::showEvent(QShowEvent* event) {
+    // The texts of the language in use, whenever it was chosen.
+    Set_Lang();
     QDialog::showEvent(event);
     FormShow();
 }
@@ -349,8 +353,9 @@ void TFAdvanceFunctions::stop_waiting() {
 
 void TFAdvanceFunctions::no_reply() {
     stop_waiting();
+    const std::string message = state_.missing_reply_message(waiting_for_, converter_port_, reply_wait_ms_);
     state_.forget_command();
-    show_error(this, update::no_reply_message(waiting_for_, converter_port_, reply_wait_ms_));
+    show_error(this, message);
 }
 
 void TFAdvanceFunctions::take_datagrams() {

@@ -113,6 +113,9 @@ void TFBootTCP::Set_Lang() {
     const app::UiTextTable& t = session_.texts();
     setWindowTitle(qs(t[70]));
     set_label_text(L_SW_Desc_, t[70]);
+    // As wide as the heading of the language in use needs.
+    grow_to_width(this, kWidth, L_SW_Desc_->geometry().right() + 17, {Btn_Cancel_, Btn_Next_});
+    for (QWidget* page : {page1_, page2_}) page->resize(width(), page->height());
     set_label_text(L_Ping_, t[72]);
     Btn_Ping_->setText(qs(app::caption_text(t[73])));
     Btn_Cancel_->setText(qs(app::caption_text(t[74])));

@@ -51,6 +51,29 @@ TEST(Settings, EachItemTakesItsDefaultByItself) {
     EXPECT_FALSE(s.enable_jump_field_tables);  // only "1" sets a flag
 }
 
+TEST(Settings, WindowSizesComeBackAndBadOnesAreLeftOut) {
+    test::ScratchDir dir;
+    Settings s;
+    s.window_sizes["TFSetAccess"] = {1200, 700};
+    s.window_sizes["TFMeter_Bus"] = {960, 628};
+    ASSERT_TRUE(save_settings(s, dir / "Braidor.xml"));
+    EXPECT_EQ(read_settings(dir / "Braidor.xml"), s);
+    // Without a remembered size the file has no group for it.
+    ASSERT_TRUE(save_settings(Settings{}, dir / "Braidor.xml"));
+    EXPECT_EQ(test::read_file(dir / "Braidor.xml").find("windowsizes"), std::string::npos);
+
+    test::write_file(dir / "Braidor.xml",
+                     "<Conf_Settings><windowsizes>"
+                     "<window name=\"A\" width=\"800\" height=\"600\"/>"
+                     "<window name=\"B\" width=\"-5\" height=\"600\"/>"
+                     "<window name=\"C\" width=\"wide\" height=\"600\"/>"
+                     "<window name=\"\" width=\"800\" height=\"600\"/>"
+                     "<window name=\"D\" width=\"800\"/>"
+                     "</windowsizes></Conf_Settings>");
+    const Settings read = read_settings(dir / "Braidor.xml");
+    EXPECT_EQ(read.window_sizes, (std::map<std::string, Settings::WindowSize>{{"A", {800, 600}}}));
+}
+
 TEST(Settings, SaveReplacesTheFileWhole) {
     test::ScratchDir dir;
     test::write_file(dir / "Braidor.xml", std::string(10000, 'x'));

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "common/atomic_file.h"
+#include "common/xml_file.h"
 #include "support/test_support.h"
 
 namespace braidor {
@@ -34,6 +35,25 @@ TEST(ReadWholeFile, ReadsEveryByteOfAFileAndRefusesWhatIsNoFile) {
 
     EXPECT_FALSE(read_whole_file(dir / "folder.xml").ok());
     EXPECT_FALSE(read_whole_file(dir / "missing.xml").ok());
+}
+
+// A file far larger than any the program reads is refused before it is
+// read, by the whole-file reader and the XML loader alike (sparse: no disk).
+TEST(ReadWholeFile, AFileLargerThanTheLimitIsRefusedUnread) {
+    test::ScratchDir dir;
+    const std::filesystem::path file = dir / "ParGen.xml";
+    test::write_file(file, "<Par_Gen/>");
+    EXPECT_FALSE(refuse_oversized(file));
+    std::filesystem::resize_file(file, kLargestInputFile + 1);
+    const std::string said = "ParGen.xml is 65 MB, more than any file the program reads (at most 64 MB); it is not read";
+    const Result<std::string> read = read_whole_file(file);
+    ASSERT_FALSE(read);
+    EXPECT_EQ(read.failure().message, said);
+    pugi::xml_document doc;
+    const XmlLoad loaded = load_xml_file(file, doc);
+    EXPECT_EQ(loaded.state, XmlLoadState::malformed);
+    EXPECT_EQ(loaded.message, said);
+    EXPECT_FALSE(refuse_oversized(dir / "missing.xml"));
 }
 
 TEST(WriteFileAtomically, ReplacesTheWholeFileAndLeavesNoTemporaryFile) {

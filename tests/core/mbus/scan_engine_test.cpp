@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <map>
+#include <functional>
 #include <optional>
+#include <set>
 
 #include "mbus/scan_engine.h"
 #include "core/mbus/scan_script.h"
@@ -343,6 +345,67 @@ TEST(ScanFrames, BytesOfTheScanFrames) {
     EXPECT_EQ(Script::hex(line_settings_command(2400, Parity::even)).substr(13 * 3),
               "00 00 09 60 2C 02 ");
     EXPECT_EQ(Script::hex(line_settings_command(2400, Parity::odd)).substr(18 * 3), "01 ");
+}
+
+// A line that answers every selection (a faulty meter, a short circuit, a
+// converter that echoes each frame) would make the search try all 10^8
+// addresses; it ends by itself, says why and still leaves analyzer mode.
+TEST(ScanEngineSecondary, ALineThatAnswersEverySelectionEndsTheSearchWithTheReason) {
+    struct Line {
+        const char* name;
+        std::function<std::vector<Reply>(const Bytes&)> bus;
+    };
+    const Line lines[] = {
+        {"E5h to every frame", [](const Bytes&) { return std::vector<Reply>{ack()}; }},
+        {"every frame echoed", [](const Bytes& sent) { return std::vector<Reply>{Reply{sent}}; }},
+        {"noise", [](const Bytes&) { return std::vector<Reply>{Reply{{0x00, 0xE5, 0x7F}}}; }},
+    };
+    for (const Line& l : lines) {
+        SCOPED_TRACE(l.name);
+        int selections = 0;
+        const Responder responder = [&](const Bytes& sent) -> std::vector<Reply> {
+            if (sent == enable()) return {enabled()};
+            if (sent == line()) return {done()};
+            if (sent == disable()) return {disabled()};
+            if (sent.size() == 17 && sent[6] == 0x52) ++selections;
+            return l.bus(sent);
+        };
+        TMBusScanDecode engine(quick_pacing());
+        const ScanRun run = run_scan(engine, settings_for(ScanKind::saSecondaryAddress), responder);
+        EXPECT_EQ(selections, kMostAnsweredSelectionsWithoutMeter);
+        EXPECT_EQ(run.sent.back(), disable());
+        EXPECT_EQ(run.reports.back(), (ScanReport{3, 0, false, 2}));
+        EXPECT_EQ(engine.cut_short().rfind("the line answers every selection: 80 selections in a row", 0), 0u)
+            << engine.cut_short();
+        EXPECT_LT(run.elapsed_ms, 60'000);
+    }
+}
+
+// The bound never cuts a healthy line short, however its meters cluster.
+TEST(ScanEngineSecondary, ManyMetersWithSharedDigitsAreAllFound) {
+    std::vector<std::uint32_t> ids;
+    for (std::uint32_t i = 0; i < 60; ++i) ids.push_back(0x12345600 + (i / 10) * 16 + i % 10);  // 1234560x .. 1234565x
+    for (std::uint32_t i = 0; i < 40; ++i) ids.push_back(0x90000000 + ((i / 10) << 20) + i % 10);
+    SecondaryBus bus(ids);
+    TMBusScanDecode engine(quick_pacing());
+    const ScanRun run = run_scan(engine, settings_for(ScanKind::saSecondaryAddress), bus.responder());
+    EXPECT_EQ(engine.cut_short(), "");
+    EXPECT_EQ(engine.slaves().size(), ids.size());
+    EXPECT_EQ(run.reports.back(), (ScanReport{3, 0, false, 2}));
+}
+
+TEST(ScanEngineSecondary, TheActivityNamesTheLevelAndDigitsBeingTried) {
+    SecondaryBus bus({0x12345670, 0x12345671});
+    TMBusScanDecode engine(quick_pacing());
+    std::set<std::pair<int, std::string>> seen;
+    run_scan(engine, settings_for(ScanKind::saSecondaryAddress), bus.responder(),
+             [&](TMBusScanDecode& e, const ScanRun&) {
+                 const ScanActivity a = e.activity();
+                 if (a.phase == ScanActivity::Phase::secondary && !a.selection.empty()) seen.insert({a.level, a.selection});
+             });
+    EXPECT_TRUE(seen.contains({1, "0FFFFFFF"}));
+    EXPECT_TRUE(seen.contains({3, "123FFFFF"}));
+    EXPECT_TRUE(seen.contains({8, "12345671"}));
 }
 
 }  // namespace

@@ -211,12 +211,20 @@ TEST(CommWindowGeometry, CollapsingTheFirstGroupMovesTheSecondUp) {
     EXPECT_EQ(only_first.groups.size(), 1u);
     const CommWindowGeometry measured = comm_window_geometry(values, {}, std::vector<int>(20, 150));
     const std::vector<RowGeometry>& rows = measured.groups[0].rows;
+    // A 150-pixel label before the four address octets widens the window so
+    // that it keeps its gap to them; every control ends at the same right edge.
+    const int control_right = measured.group_width - (M::kGroupWidth - M::kControlRight);
+    EXPECT_EQ(measured.client_width, M::kClientWidth + (M::kLabelLeft + 150 + 6 + 4 * M::kOctetWidth + 3 * M::kOctetGap -
+                                                        M::kControlRight));
     EXPECT_EQ(rows[3].row->key, "PROFINET_PORT");
     EXPECT_EQ(rows[3].control_left, M::kLabelLeft + 150 + 12);
-    EXPECT_EQ(rows[3].control_left + rows[3].control_width, M::kControlRight);
+    EXPECT_EQ(rows[3].control_left + rows[3].control_width, control_right);
     // Address octets keep their width, right-aligned under the other controls.
     EXPECT_EQ(rows[0].control_width, M::kOctetWidth);
-    EXPECT_EQ(rows[0].control_left + 4 * M::kOctetWidth + 3 * M::kOctetGap, M::kControlRight);
+    EXPECT_EQ(rows[0].control_left + 4 * M::kOctetWidth + 3 * M::kOctetGap, control_right);
+    EXPECT_GE(rows[0].control_left, M::kLabelLeft + 150 + 6);
+    // Labels as short as the English ones keep the window at its own width.
+    EXPECT_EQ(comm_window_geometry(values, {}, std::vector<int>(20, 100)).client_width, M::kClientWidth);
 }
 
 }  // namespace

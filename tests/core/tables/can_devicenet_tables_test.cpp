@@ -111,17 +111,17 @@ TEST(DeviceNetNetworkTable, ChecksShapeAndRowLimit) {
     StepProject project(1, S::DNetNet);
     const RowCase cases[] = {
         {"valid", 0, kSlave, ""},
-        {"ID 64", 0, with(kSlave, {{"ID", "64"}}), "Error in row 1!! ID must be 0 or 63"},
-        {"ID -1", 0, with(kSlave, {{"ID", "-1"}}), "Error in row 1!! ID must be 0 or 63"},
-        {"bytes in 65536", 0, with(kSlave, {{"NB_IN", "65536"}}), "Error in row 1!! Number Byte IN must be 0 or 65535"},
-        {"bytes out text", 0, with(kSlave, {{"NB_OUT", "many"}}), "Error in row 1!! Number Byte OUT must be 0 or 65535"},
+        {"ID 64", 0, with(kSlave, {{"ID", "64"}}), "Error in row 1!! ID must be between 0 and 63"},
+        {"ID -1", 0, with(kSlave, {{"ID", "-1"}}), "Error in row 1!! ID must be between 0 and 63"},
+        {"bytes in 65536", 0, with(kSlave, {{"NB_IN", "65536"}}), "Error in row 1!! Number Byte IN must be between 0 and 65535"},
+        {"bytes out text", 0, with(kSlave, {{"NB_OUT", "many"}}), "Error in row 1!! Number Byte OUT must be between 0 and 65535"},
     };
     expect_row_cases(project, cases);
 
     TableModel model = project.model();
     for (int row = 1; row <= 64; ++row) set_row(model, 0, row, kSlave);
     set_row(model, 0, 64, with(kSlave, {{"ID", "64"}}));
-    EXPECT_EQ(check_table(model, project.texts).message(), "Error in row 64!! ID must be 0 or 63");
+    EXPECT_EQ(check_table(model, project.texts).message(), "Error in row 64!! ID must be between 0 and 63");
 
     TableModel one = project.model();
     set_row(one, 0, 1, kSlave);

@@ -152,7 +152,7 @@ TEST(DeviceNetOffsets, OutputBytesMayNotShareAProfinetByte) {
     EXPECT_TRUE(offsets.check(project.texts).ok());
     slaves[1].out.offsets = {"10", "None"};
     EXPECT_EQ(offsets.check(project.texts).message(),
-              "Error in ByteOUT! The same byte of EtherNet/IP is used in two bytes DeviceNet\n"
+              "Error in ByteOUT! The same byte of PROFINET is used in two bytes DeviceNet\n"
               "(First ID = 3 Byte = 0, Second ID = 7 Byte = 0)");
     slaves[1].out.offsets = {"1438", "None"};
     EXPECT_FALSE(offsets.check(project.texts).ok());

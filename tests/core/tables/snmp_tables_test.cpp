@@ -125,7 +125,7 @@ TEST(SnmpTrapTable, RowChecksInTheirOrder) {
         {"write string bit", W, {{"Bit", "1"}}, "Error row 1!! [SNMP Write] Start Bit must be 0 if Type is String"},
         {"write bits", W, {{"Type", "Int"}, {"NumBits", "0"}}, "Error row 1!! [SNMP Write] Num Bits/Bytes must be between 1 and 64 bits"},
         {"write bytes", W, {{"NumBits", "x"}}, "Error row 1!! [SNMP Write] Num Bits/Bytes must be between 1 and 16 bytes"},
-        {"write description", W, {{"Description", "9lives"}}, "Error row 1!! [SNMP Write] Descrtiption is not correct"},
+        {"write description", W, {{"Description", "9lives"}}, "Error row 1!! [SNMP Write] Description is not correct"},
     };
     for (const CheckCase& c : cases) {
         SnmpProject project(16);

@@ -125,6 +125,24 @@ TEST(PollState, RepliesToAnotherCommandOrFromAnotherSenderAreIgnored) {
     EXPECT_EQ(reply(state, {0xB6, 0x01}), ReplyEffect::Ignored);
 }
 
+// An answer that was no reply is told apart from silence; another sender's
+// datagram is neither, and the next command starts afresh.
+TEST(PollState, TheMissingReplyIsSaidAsWhatCame) {
+    PollState state = asking(PollCommand::ReadErrors);
+    EXPECT_EQ(state.missing_reply_message("192.168.0.5", 5000, 300),
+              no_reply_message("192.168.0.5", 5000, 300));
+    (void)state.take_reply({192, 168, 0, 6}, kConverterCommandPort, Datagram{0xB0, 0xFF});
+    EXPECT_EQ(state.not_replies(), 0);
+    EXPECT_EQ(reply(state, {0xB0, 0xFF}), ReplyEffect::Ignored);
+    EXPECT_EQ(state.not_replies(), 1);
+    EXPECT_EQ(state.missing_reply_message("192.168.0.5", 5000, 300),
+              "From 192.168.0.5:5000: an answer that is not a reply to B2 was ignored, and no reply came within 300 ms");
+    state.sent(PollCommand::ReadTransparent);
+    EXPECT_EQ(state.not_replies(), 0);
+    EXPECT_EQ(reply(state, {0xB4}), ReplyEffect::Ignored);  // a B4 reply without its byte
+    EXPECT_EQ(state.not_replies(), 1);
+}
+
 std::string read_row(const char* slave, const char* mnemonic) {
     return std::string("<row Enable=\"Y\" Slave_ID=\"") + slave +
            "\" Type=\"Holding Register\" Address=\"100\" NPoint=\"2\" PollTime=\"1000\" MaxError=\"3\" "
