@@ -3,7 +3,7 @@
 // bank files. Recording a version after a save that changed one key; and a
 // history of 1000 saves (alternately one key and one table row changed, a
 // compile every 50 saves), with the size it takes on disk and the time its
-// listing takes.
+// listing takes. Each version records the summary of what it changed.
 
 #include <benchmark/benchmark.h>
 
@@ -70,25 +70,40 @@ struct LargestProject {
     std::uintmax_t project_bytes = 0;
 };
 
-void BM_RecordVersionAfterAKeyChanged(benchmark::State& state) {
+// Records versions after saves that each change what change(folder, save)
+// writes; the version's summary is taken from the files that changed.
+template <typename Change>
+void record_after_changes(benchmark::State& state, Change change) {
     LargestProject largest;
     const fs::path folder = largest.project.folder();
     int saves = 0;
     // A history that already holds versions, as a configuration in use does.
     for (; saves < 100; ++saves) {
-        write_parameters(folder, saves % 250 + 1);
+        change(folder, saves);
         project::record_version(kProduct, folder, "bench");
     }
     for (auto _ : state) {
         state.PauseTiming();
-        write_parameters(folder, ++saves % 250 + 1);
+        change(folder, ++saves);
         state.ResumeTiming();
         benchmark::DoNotOptimize(project::record_version(kProduct, folder, "bench"));
     }
+    const project::HistoryRead history = project::read_history(folder);
+    if (!history.versions.back().summary) state.SkipWithError("no summary recorded");
     state.counters["project_bytes"] = static_cast<double>(largest.project_bytes);
     state.counters["bank_bytes"] = static_cast<double>(folder_bytes(folder / "bin"));
 }
+
+void BM_RecordVersionAfterAKeyChanged(benchmark::State& state) {
+    record_after_changes(state, [](const fs::path& folder, int save) { write_parameters(folder, save % 250 + 1); });
+}
 BENCHMARK(BM_RecordVersionAfterAKeyChanged)->Unit(benchmark::kMillisecond);
+
+// The full table rewritten with one cell changed: both tables are compared.
+void BM_RecordVersionAfterATableRowChanged(benchmark::State& state) {
+    record_after_changes(state, [](const fs::path& folder, int save) { write_full_table(folder, save % 247 + 1); });
+}
+BENCHMARK(BM_RecordVersionAfterATableRowChanged)->Unit(benchmark::kMillisecond);
 
 void BM_ThousandSaves(benchmark::State& state) {
     for (auto _ : state) {
@@ -104,9 +119,8 @@ void BM_ThousandSaves(benchmark::State& state) {
         }
         state.counters["project_bytes"] = static_cast<double>(largest.project_bytes);
         state.counters["history_bytes"] = static_cast<double>(folder_bytes(project::history_folder(folder)));
-        // Listing the history: the first time computes every summary, later
-        // listings read the kept ones.
-        for (const char* counter : {"first_listing_ms", "kept_listing_ms"}) {
+        // Listing the history reads the summaries recorded with the versions.
+        for (const char* counter : {"first_listing_ms", "second_listing_ms"}) {
             const auto start = std::chrono::steady_clock::now();
             benchmark::DoNotOptimize(project::version_lines(kProduct, folder, project::read_history(folder)));
             state.counters[counter] =

@@ -1,6 +1,7 @@
 #include "project/history.h"
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -16,6 +17,7 @@
 #include "app/project_files.h"
 #include "common/atomic_file.h"
 #include "project/content_store.h"
+#include "project/history_compare.h"
 #include "project/history_records.h"
 
 namespace braidor::project {
@@ -74,6 +76,11 @@ std::string record_text(const Version& version) {
     root.append_attribute("source") = version.source.c_str();
     root.append_attribute("kind") = version.kind == VersionKind::compile ? "compile" : "save";
     append_file_entries(root, version.files);
+    if (version.summary) {
+        pugi::xml_node summary = root.append_child("Summary");
+        summary.append_attribute("after") = version.summary->after;
+        summary.text() = version.summary->text.c_str();
+    }
     return record_document_text(document);
 }
 
@@ -94,6 +101,14 @@ Result<Version> parse_record(const fs::path& file, int number) {
     Result<std::vector<VersionFile>> files = read_file_entries(root);
     if (!files) return files.failure();
     version.files = std::move(*files);
+    // A summary that cannot be read is computed again when listed.
+    if (const pugi::xml_node summary = root.child("Summary")) {
+        const std::string_view after = summary.attribute("after").value();
+        int number_after = -1;
+        const auto [end, ec] = std::from_chars(after.data(), after.data() + after.size(), number_after);
+        if (ec == std::errc{} && end == after.data() + after.size() && number_after >= 0 && number_after < number)
+            version.summary = VersionSummary{number_after, summary.text().get()};
+    }
     return version;
 }
 
@@ -140,8 +155,11 @@ Result<fs::path> move_history_aside(const fs::path& project) {
 // Stores the files, then publishes the record under the next free number:
 // the record is written whole beside its final name and linked to it, a link
 // that fails when another save took the number first.
-Result<int> write_version(const fs::path& project, const std::vector<FileWithBytes>& files, std::string_view source,
-                          VersionKind kind) {
+// The version's summary is taken against the newest record before it; when
+// another save takes the number first, the summary names a version that is no
+// longer the one before and is computed again when listed.
+Result<int> write_version(int product_code, const fs::path& project, const std::vector<FileWithBytes>& files,
+                          std::string_view source, VersionKind kind) {
     const ContentStore store(objects_folder(project));
     for (const FileWithBytes& file : files)
         if (Status stored = store.put(file.file.sha256, file.bytes); !stored) return stored.failure();
@@ -157,6 +175,12 @@ Result<int> write_version(const fs::path& project, const std::vector<FileWithByt
     for (const FileWithBytes& file : files) version.files.push_back(file.file);
     const std::vector<int> numbers = record_numbers(project);
     int number = numbers.empty() ? 1 : numbers.back() + 1;
+    version.number = number;
+    if (numbers.empty()) {
+        version.summary = VersionSummary{0, summary_against(product_code, project, nullptr, version)};
+    } else if (const Result<Version> before = parse_record(record_path(project, numbers.back()), numbers.back())) {
+        version.summary = VersionSummary{before->number, summary_against(product_code, project, &*before, version)};
+    }
     const fs::path pending = versions_folder(project) / ("pending-" + std::to_string(::getpid()));
     for (int attempt = 0; attempt < 100; ++attempt, ++number) {
         version.number = number;
@@ -229,9 +253,9 @@ RecordOutcome record_version(int product_code, const fs::path& project, std::str
     };
     if (const std::optional<std::string> damage = history_damage(project); damage && !start_anew(*damage))
         return outcome;
-    Result<int> written = write_version(project, *files, source, kind);
+    Result<int> written = write_version(product_code, project, *files, source, kind);
     if (!written && outcome.notice.empty() && start_anew(written.failure().message))
-        written = write_version(project, *files, source, kind);
+        written = write_version(product_code, project, *files, source, kind);
     if (!written) {
         outcome.notice = "The save is done, but no version of it could be recorded in the history: " +
                          written.failure().message;

@@ -9,7 +9,8 @@
 //
 // Layout: .history/objects/<sha256> (compressed files),
 // .history/versions/<number>.xml (one record a version),
-// .history/summaries/<number> (the one-line summaries, kept once computed),
+// .history/summaries/<number> (the one-line summaries of versions recorded
+// without one, kept once computed),
 // .history/devices/<number>.xml (the device log, device_log.h).
 // The compile, the compare and Site Variants read only the files they know,
 // so the history folder is never part of a configuration's contents.
@@ -42,6 +43,15 @@ struct VersionFile {
     bool operator==(const VersionFile&) const = default;
 };
 
+// What a version changed, in one line, against the version it followed
+// (`after`; 0 when it was the first). Recorded with the version, so a
+// listing reads it instead of comparing.
+struct VersionSummary {
+    int after = 0;
+    std::string text;
+    bool operator==(const VersionSummary&) const = default;
+};
+
 struct Version {
     int number = 0;
     std::string time;    // local time, "2026-12-13 16:20:05"
@@ -49,6 +59,7 @@ struct Version {
     std::string source;  // what saved it: a window or a command
     VersionKind kind = VersionKind::save;
     std::vector<VersionFile> files;  // by name
+    std::optional<VersionSummary> summary;  // none in versions recorded before summaries were
 };
 
 struct HistoryRead {

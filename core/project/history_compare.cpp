@@ -1,6 +1,7 @@
 #include "project/history_compare.h"
 
 #include <algorithm>
+#include <optional>
 #include <system_error>
 
 #include "common/atomic_file.h"
@@ -70,20 +71,60 @@ std::vector<VersionFile> configuration_files(const Version& version) {
     return files;
 }
 
-std::string summary_of(int product_code, const fs::path& project, const HistoryRead& history, std::size_t index) {
+fs::path summary_path(const fs::path& project, int number) {
+    return history_folder(project) / "summaries" / std::to_string(number);
+}
+
+// The number a summary of history.versions[index] is taken against: the
+// readable version before it, 0 for the first.
+int summary_after(const HistoryRead& history, std::size_t index) {
+    return index == 0 ? 0 : history.versions[index - 1].number;
+}
+
+// The recorded or kept summary of history.versions[index], when it was taken
+// against the version now before it (a damaged entry in between changes that).
+std::optional<std::string> known_summary(const fs::path& project, const HistoryRead& history, std::size_t index) {
     const Version& version = history.versions[index];
+    const int after = summary_after(history, index);
+    if (version.summary && version.summary->after == after) return version.summary->text;
+    const std::string key = std::to_string(after) + "\n";
+    if (Result<std::string> text = read_whole_file(summary_path(project, version.number)); text && text->starts_with(key))
+        return text->substr(key.size());
+    return std::nullopt;
+}
+
+std::string computed_summary(int product_code, const fs::path& project, const HistoryRead& history,
+                             std::size_t index) {
+    if (std::optional<std::string> known = known_summary(project, history, index)) return *known;
+    const std::string summary = summary_against(product_code, project, index ? &history.versions[index - 1] : nullptr,
+                                                history.versions[index]);
+    const fs::path kept = summary_path(project, history.versions[index].number);
+    std::error_code ec;
+    fs::create_directories(kept.parent_path(), ec);
+    (void)write_file_atomically(kept, std::to_string(summary_after(history, index)) + "\n" + summary);
+    return summary;
+}
+
+}  // namespace
+
+Result<std::vector<ConfigDifference>> compare_history_sides(int product_code, const HistorySide& a,
+                                                            const HistorySide& b) {
+    return compare_sides(product_code, a, b, nullptr);
+}
+
+std::string summary_against(int product_code, const fs::path& project, const Version* before,
+                            const Version& version) {
     const std::string compiled = version.kind == VersionKind::compile ? "compiled; " : "";
-    if (index == 0) {
+    if (!before) {
         const std::size_t count = version.files.size();
         return compiled + "first version (" + std::to_string(count) + (count == 1 ? " file)" : " files)");
     }
-    const Version& before = history.versions[index - 1];
-    if (configuration_files(before) == configuration_files(version)) return compiled + "no change";
+    if (configuration_files(*before) == configuration_files(version)) return compiled + "no change";
     // Only the files that changed are read (absent on both sides, the others
     // compare equal), and the parameter file, which the tables take limits from.
-    HistoryRead changed{{before, version}, {}};
+    HistoryRead changed{{*before, version}, {}};
     for (Version& side : changed.versions) {
-        const Version& other = &side == &changed.versions[0] ? version : before;
+        const Version& other = &side == &changed.versions[0] ? version : *before;
         std::erase_if(side.files, [&](const VersionFile& file) {
             return file.name.starts_with("bin/") ||
                    (file.name != "ParGen.xml" &&
@@ -91,7 +132,7 @@ std::string summary_of(int product_code, const fs::path& project, const HistoryR
         });
     }
     const auto differences =
-        compare_sides(product_code, {project, before.number}, {project, version.number}, &changed);
+        compare_sides(product_code, {project, before->number}, {project, version.number}, &changed);
     if (!differences) return compiled + "cannot compare: " + differences.failure().message;
     if (differences->empty()) return compiled + "same values, files rewritten";
     if (differences->size() == 1) return compiled + difference_line(differences->front());
@@ -103,35 +144,28 @@ std::string summary_of(int product_code, const fs::path& project, const HistoryR
     return text;
 }
 
-fs::path summary_path(const fs::path& project, int number) {
-    return history_folder(project) / "summaries" / std::to_string(number);
+std::vector<VersionLine> listed_versions(const fs::path& project, const HistoryRead& history) {
+    std::vector<VersionLine> lines;
+    lines.reserve(history.versions.size());
+    for (std::size_t i = history.versions.size(); i-- > 0;) {
+        std::optional<std::string> known = known_summary(project, history, i);
+        lines.push_back({history.versions[i], known.value_or(std::string()), !known});
+    }
+    return lines;
 }
 
-}  // namespace
-
-Result<std::vector<ConfigDifference>> compare_history_sides(int product_code, const HistorySide& a,
-                                                            const HistorySide& b) {
-    return compare_sides(product_code, a, b, nullptr);
+std::string version_summary(int product_code, const fs::path& project, const HistoryRead& history, int number) {
+    for (std::size_t i = 0; i < history.versions.size(); ++i)
+        if (history.versions[i].number == number) return computed_summary(product_code, project, history, i);
+    return {};
 }
 
 std::vector<VersionLine> version_lines(int product_code, const fs::path& project, const HistoryRead& history) {
-    std::vector<VersionLine> lines;
-    for (std::size_t i = history.versions.size(); i-- > 0;) {
-        const Version& version = history.versions[i];
-        // The summary depends on the version before, so a kept summary names
-        // that version's number: a damaged entry in between changes it.
-        const std::string before = i == 0 ? "0" : std::to_string(history.versions[i - 1].number);
-        const fs::path kept = summary_path(project, version.number);
-        std::string summary;
-        if (const Result<std::string> text = read_whole_file(kept); text && text->starts_with(before + "\n")) {
-            summary = text->substr(before.size() + 1);
-        } else {
-            summary = summary_of(product_code, project, history, i);
-            std::error_code ec;
-            fs::create_directories(kept.parent_path(), ec);
-            (void)write_file_atomically(kept, before + "\n" + summary);
-        }
-        lines.push_back({version, std::move(summary)});
+    std::vector<VersionLine> lines = listed_versions(project, history);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (!lines[i].pending) continue;
+        lines[i].summary = computed_summary(product_code, project, history, lines.size() - 1 - i);
+        lines[i].pending = false;
     }
     return lines;
 }

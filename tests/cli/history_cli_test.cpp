@@ -75,6 +75,16 @@ TEST_F(HistoryHome, HistoryListsEverySaveNewestFirst) {
         }
     }
     EXPECT_NE(lines[2].find("changes: modbus-read row 1"), std::string::npos) << lines[2];
+
+    // Records without their summary (recorded before versions held one) list
+    // the same lines, the summaries worked out by the compare.
+    for (const auto& entry : fs::directory_iterator(plant / ".history" / "versions"))
+        write_file(entry.path(),
+                   std::regex_replace(read_file(entry.path()), std::regex("<Summary[^>]*>[^<]*</Summary>"), ""));
+    const CliRun older = cli({"history", "Plant"});
+    ASSERT_EQ(older.exit_code, 0) << older.err;
+    EXPECT_EQ(older.out, listed.out);
+    EXPECT_EQ(read_file(plant / ".history" / "versions" / "3.xml").find("<Summary"), std::string::npos);
 }
 
 TEST_F(HistoryHome, DiffComparesVersionsWithTheOutputOfDiff) {

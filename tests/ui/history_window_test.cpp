@@ -5,12 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QTreeView>
 #include <QTreeWidget>
 #include <functional>
 #include <memory>
+#include <regex>
 
 #include "app/compare_window.h"
 #include "app/history_window.h"
@@ -82,6 +85,26 @@ TEST_F(HistoryWindowTest, ListsTheVersionsNewestFirstAndComparesThem) {
     test::answer_next_message(seen);
     child<QPushButton>(&window, "Btn_Compare_Two")->click();
     EXPECT_EQ(seen.text, "Select the two versions to compare.");
+}
+
+TEST_F(HistoryWindowTest, SummariesMissingFromOlderVersionsAreWorkedOutWhileTheListIsShown) {
+    // Records without their summary, as versions recorded before they held one.
+    for (int number : {1, 2}) {
+        const auto record = project::history_folder(base) / "versions" / (std::to_string(number) + ".xml");
+        test::write_file(record, std::regex_replace(test::read_file(record), std::regex("<Summary[^>]*>[^<]*</Summary>"), ""));
+    }
+    window.show();
+    EXPECT_EQ(rows(versions()), (std::vector<std::string>{"2|test|(working out what changed...)",
+                                                          "1|test|(working out what changed...)"}));
+    QElapsedTimer waited;
+    waited.start();
+    while (window.summaries_pending() && waited.elapsed() < 20000) QApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_EQ(rows(versions()), (std::vector<std::string>{"2|test|PROFINET_IP4: \"5\" -> \"6\"",
+                                                          "1|test|first version (2 files)"}));
+    // Kept: listed again without working them out.
+    window.refresh();
+    EXPECT_FALSE(window.summaries_pending());
+    EXPECT_EQ(rows(versions())[0], "2|test|PROFINET_IP4: \"5\" -> \"6\"");
 }
 
 TEST_F(HistoryWindowTest, RestoreAsksFirstAndAddsAVersion) {

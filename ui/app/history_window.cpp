@@ -100,29 +100,76 @@ HistoryWindow::HistoryWindow(app::Session& session, QWidget* parent) : QDialog(p
     assign_mnemonics(this);
 }
 
+HistoryWindow::~HistoryWindow() { stop_summaries(); }
+
 void HistoryWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     refresh();
 }
 
 void HistoryWindow::refresh() {
+    stop_summaries();
+    ++generation_;
+    pending_items_.clear();
     TV_Versions_->clear();
     L_Configuration_->setText(QStringLiteral("Configuration: %1").arg(qs(session_.configuration_name())));
     if (!session_.has_configuration()) return;
     const std::filesystem::path project = session_.configuration_path();
-    const project::HistoryRead history = project::read_history(project);
-    for (const project::VersionLine& line : project::version_lines(session_.product_code(), project, history)) {
+    project::HistoryRead history = project::read_history(project);
+    std::vector<int> pending;
+    QList<QTreeWidgetItem*> items;  // added at once: one update of the list
+    for (const project::VersionLine& line : project::listed_versions(project, history)) {
         const project::Version& v = line.version;
-        auto* item = new QTreeWidgetItem(TV_Versions_, {QString::number(v.number), qs(v.time), qs(v.user),
-                                                        qs(v.source), qs(line.summary)});
+        const QString summary = line.pending ? QStringLiteral("(working out what changed...)") : qs(line.summary);
+        auto* item = new QTreeWidgetItem(
+            QStringList{QString::number(v.number), qs(v.time), qs(v.user), qs(v.source), summary});
+        items.push_back(item);
         item->setData(kNumber, Qt::UserRole, v.number);
-        item->setToolTip(kSummary, qs(line.summary));
+        item->setToolTip(kSummary, summary);
+        if (line.pending) {
+            item->setForeground(kSummary, palette().brush(QPalette::Disabled, QPalette::Text));
+            pending_items_[v.number] = item;
+            pending.push_back(v.number);
+        }
     }
+    TV_Versions_->addTopLevelItems(items);
     QString status = history.versions.empty() ? QStringLiteral("No version is recorded yet: every save records one.")
                                               : QString();
     for (const std::string& problem : history.problems) status += (status.isEmpty() ? "" : "\n") + qs(problem);
     L_Status_->setText(status);
     fill_devices();
+    if (!pending.empty()) start_summaries(std::move(history), std::move(pending));
+}
+
+void HistoryWindow::start_summaries(project::HistoryRead history, std::vector<int> numbers) {
+    summaries_ = std::thread([this, history = std::move(history), numbers = std::move(numbers),
+                              project = session_.configuration_path(), product = session_.product_code(),
+                              generation = generation_] {
+        for (int number : numbers) {
+            if (stop_summaries_) return;
+            const QString summary = qs(project::version_summary(product, project, history, number));
+            QMetaObject::invokeMethod(
+                this, [this, generation, number, summary] { show_summary(generation, number, summary); },
+                Qt::QueuedConnection);
+        }
+    });
+}
+
+// Waits for at most the summary being computed; the summaries not shown yet
+// are dropped with their listing.
+void HistoryWindow::stop_summaries() {
+    stop_summaries_ = true;
+    if (summaries_.joinable()) summaries_.join();
+    stop_summaries_ = false;
+}
+
+void HistoryWindow::show_summary(int generation, int number, const QString& summary) {
+    const auto found = pending_items_.find(number);
+    if (generation != generation_ || found == pending_items_.end()) return;
+    found->second->setText(kSummary, summary);
+    found->second->setToolTip(kSummary, summary);
+    found->second->setForeground(kSummary, palette().brush(QPalette::Text));
+    pending_items_.erase(found);
 }
 
 void HistoryWindow::fill_devices() {

@@ -5,7 +5,10 @@
 // new version itself), and the device log with the version on each converter.
 
 #include <QDialog>
+#include <atomic>
+#include <map>
 #include <optional>
+#include <thread>
 
 #include "app/session.h"
 #include "project/history_compare.h"
@@ -14,6 +17,7 @@ class QLabel;
 class QPushButton;
 class QTabWidget;
 class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace braidor::ui {
 
@@ -23,6 +27,7 @@ class HistoryWindow : public QDialog {
     Q_OBJECT
 public:
     explicit HistoryWindow(app::Session& session, QWidget* parent = nullptr);
+    ~HistoryWindow() override;
 
     // Reads the history and the device log again.
     void refresh();
@@ -33,6 +38,9 @@ public:
     bool compare_two_versions();
     // Restores the selected version after the user confirms.
     bool restore_selected();
+    // Versions recorded without a summary get theirs computed off the UI
+    // thread, newest first; true while some are still being worked out.
+    bool summaries_pending() const { return !pending_items_.empty(); }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -42,6 +50,9 @@ private:
     bool show_comparison(const project::HistorySide& left, const project::HistorySide& right, const QString& left_name,
                          const QString& right_name);
     void fill_devices();
+    void start_summaries(project::HistoryRead history, std::vector<int> numbers);
+    void stop_summaries();
+    void show_summary(int generation, int number, const QString& summary);
 
     app::Session& session_;
     QLabel* L_Configuration_;
@@ -55,6 +66,10 @@ private:
     QTreeWidget* TV_Converters_;
     QPushButton* Btn_Close_;
     CompareWindow* compare_ = nullptr;
+    std::thread summaries_;
+    std::atomic<bool> stop_summaries_{false};
+    int generation_ = 0;  // a summary of an earlier listing is not shown
+    std::map<int, QTreeWidgetItem*> pending_items_;  // by version number
 };
 
 }  // namespace braidor::ui

@@ -62,6 +62,12 @@ std::string octet_key(const CommRow& row, int i) { return std::string(row.key) +
 
 }  // namespace
 
+// The entries still tell that editing finished while the window is taken
+// down and loses the focus, after its members are gone: they tell nobody.
+TFParGen::~TFParGen() {
+    for (QLineEdit* entry : findChildren<QLineEdit*>()) disconnect(entry, nullptr, this, nullptr);
+}
+
 TFParGen::TFParGen(app::Session& session, QWidget* parent) : QDialog(parent), session_(session) {
     setObjectName("TFParGen");
     // Values that the user cannot change look so.

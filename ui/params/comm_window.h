@@ -36,6 +36,7 @@ class TFParGen : public QDialog {
     Q_OBJECT
 public:
     explicit TFParGen(app::Session& session, QWidget* parent = nullptr);
+    ~TFParGen() override;
 
     void Set_Lang();
     // The values that the controls hold now.

@@ -50,6 +50,14 @@ int object_count(const fs::path& project) {
     return count;
 }
 
+// Takes the recorded summaries out of every version record, as in a history
+// recorded before versions held them.
+void strip_summaries(const fs::path& project) {
+    for (const auto& entry : fs::directory_iterator(history_folder(project) / "versions"))
+        write_file(entry.path(),
+                   std::regex_replace(read_file(entry.path()), std::regex("<Summary[^>]*>[^<]*</Summary>|<Summary[^>]*/>"), ""));
+}
+
 struct Project : ::testing::Test {
     Project() { fs::create_directories(folder / "bin"); }
     RecordOutcome save(const std::string& file, const std::string& bytes, VersionKind kind = VersionKind::save) {
@@ -158,6 +166,21 @@ TEST_F(Project, SaveSequencesGiveTheExpectedVersions) {
         // A kept summary is the one listed again.
         const std::vector<VersionLine> again = version_lines(kProduct, folder, history);
         for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(again[i].summary, lines[i].summary);
+
+        // Every summary was recorded with its version and equals the one the
+        // compare gives for a history whose records hold none; that one is
+        // pending until computed, then kept.
+        for (const Version& version : history.versions) EXPECT_TRUE(version.summary) << version.number;
+        strip_summaries(folder);
+        const HistoryRead older = read_history(folder);
+        for (const VersionLine& line : listed_versions(folder, older)) EXPECT_TRUE(line.pending) << line.version.number;
+        const std::vector<VersionLine> compared = version_lines(kProduct, folder, older);
+        ASSERT_EQ(compared.size(), lines.size());
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            EXPECT_FALSE(compared[i].pending);
+            EXPECT_EQ(compared[i].summary, lines[i].summary) << "version " << lines[i].version.number;
+        }
+        for (const VersionLine& line : listed_versions(folder, older)) EXPECT_FALSE(line.pending) << "kept";
     }
 }
 
