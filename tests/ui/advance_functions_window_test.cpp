@@ -159,6 +159,9 @@ TEST_F(AdvanceFunctionsFixture, OutOfRangeNumbersAreRefusedAndATakenPortIsSaid) 
     auto* status = child<QLabel>(&window, "L_UDP_Status");
     EXPECT_TRUE(status->isVisible());
     EXPECT_TRUE(status->text().contains(QString::number(holder.localPort())));
+    // The system's reason, however long, is shown whole within the window.
+    EXPECT_LE(status->heightForWidth(status->width()), status->height()) << status->text().toStdString();
+    EXPECT_LE(status->geometry().right(), window.width());
 
     test::MessageSeen refused;
     test::answer_next_message(refused);

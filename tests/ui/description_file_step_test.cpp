@@ -45,6 +45,9 @@ struct StepKind {
     std::function<void(const std::string& message)> check_refusal;
 };
 
+// Test names and failures show the kind by its name.
+void PrintTo(const StepKind& kind, std::ostream* out) { *out << kind.name; }
+
 void write_pdo(const fs::path& project, const std::string& dimension) {
     test::write_file(project / "PDO_CANopen.xml",
                      "<EtherNetIP_to_SDO_CANopen><Receive_PDO><row COB-ID=\"513\" Dimension=\"" + dimension +

@@ -109,6 +109,11 @@ TFAdvanceFunctions::TFAdvanceFunctions(app::Session& session, QWidget* parent)
     E_IP_Address_->setGeometry(110, 77, 140, 22);
     L_UDP_Status_ = add_label(this, "L_UDP_Status", 266, 80);
     L_UDP_Status_->setStyleSheet("color: rgb(200, 0, 0);");
+    // The reason a port cannot be used is the system's own text, of any
+    // length: it wraps in the room beside the address.
+    L_UDP_Status_->setWordWrap(true);
+    L_UDP_Status_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    L_UDP_Status_->setGeometry(266, 70, kWidth - 266 - 8, 36);
     L_UDP_Status_->hide();
 
     PC_Commands_ = new QTabWidget(this);
@@ -282,7 +287,7 @@ void TFAdvanceFunctions::FormShow() {
         L_UDP_Status_->setText(QStringLiteral("The local UDP port %1 cannot be used (%2): no reply can be received.")
                                    .arg(local_port)
                                    .arg(IdUDPS1_->errorString()));
-        L_UDP_Status_->adjustSize();
+        L_UDP_Status_->setToolTip(L_UDP_Status_->text());
         L_UDP_Status_->show();
     }
     state_.forget_command();

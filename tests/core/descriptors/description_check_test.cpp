@@ -44,6 +44,9 @@ struct CheckKind {
     std::vector<Fault> (*faults)();
 };
 
+// Test names and failures show the kind by its name.
+void PrintTo(const CheckKind& kind, std::ostream* out) { *out << kind.name; }
+
 std::string read_good(const CheckKind& kind) { return test::read_file(fs::path(BRAIDOR_TEST_DATA_DIR) / kind.good_file); }
 
 std::vector<Fault> eds_faults() {
