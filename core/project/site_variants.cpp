@@ -261,6 +261,21 @@ std::optional<std::string> site_name_problem(const SiteRow& row, const std::stri
     return std::nullopt;
 }
 
+// What every site passes before it is compared or written: a plain name not
+// used before, no other model's configuration under that name, and its files
+// built in the scratch folder through the checks. Returns why it is refused.
+std::optional<std::string> built_site(const fs::path& configurations, const std::string& base,
+                                      std::set<std::string>& done, const fs::path& scratch,
+                                      const std::map<std::string, std::string>& base_files, int product_code,
+                                      const SitesTable& sites, const SiteRow& row, const app::UiTextTable& texts) {
+    if (std::optional<std::string> problem = site_name_problem(row, base, done)) return problem;
+    // A site made for another model is never overwritten with this one's.
+    if (Status model = app::check_configuration_model(configurations / row.site, product_code); !model)
+        return model.message();
+    if (Status built = build_site(scratch, base_files, product_code, sites, row, texts); !built) return built.message();
+    return std::nullopt;
+}
+
 Result<std::map<std::string, std::string>> base_files(const fs::path& configurations, const std::string& base,
                                                       int product_code) {
     std::error_code ec;
@@ -404,17 +419,9 @@ Result<std::vector<SiteResult>> apply_sites(const fs::path& configurations, int 
             result.message = std::move(message);
             results.push_back(std::move(result));
         };
-        if (std::optional<std::string> problem = site_name_problem(row, base, done)) {
-            refuse(std::move(*problem));
-            continue;
-        }
-        // A site made for another model is never overwritten with this one's.
-        if (Status model = app::check_configuration_model(configurations / row.site, product_code); !model) {
-            refuse(model.message());
-            continue;
-        }
-        if (Status built = build_site(scratch.path(), *base_bytes, product_code, sites, row, texts); !built) {
-            refuse(built.message());
+        if (std::optional<std::string> refused =
+                built_site(configurations, base, done, scratch.path(), *base_bytes, product_code, sites, row, texts)) {
+            refuse(std::move(*refused));
             continue;
         }
         std::error_code ec;
@@ -475,17 +482,9 @@ Result<std::vector<SitePreview>> preview_sites(const fs::path& configurations, i
             preview.message = std::move(message);
             previews.push_back(std::move(preview));
         };
-        if (std::optional<std::string> problem = site_name_problem(row, base, done)) {
-            refuse(std::move(*problem));
-            continue;
-        }
-        // A site made for another model is never overwritten with this one's.
-        if (Status model = app::check_configuration_model(configurations / row.site, product_code); !model) {
-            refuse(model.message());
-            continue;
-        }
-        if (Status built = build_site(scratch.path(), *base_bytes, product_code, sites, row, texts); !built) {
-            refuse(built.message());
+        if (std::optional<std::string> refused =
+                built_site(configurations, base, done, scratch.path(), *base_bytes, product_code, sites, row, texts)) {
+            refuse(std::move(*refused));
             continue;
         }
         std::error_code ec;
