@@ -11,6 +11,10 @@ namespace braidor::params {
 
 int select_type(int product_code, const std::filesystem::path& parameter_file) {
     if (product_code != 18 && product_code != 19) return 1;
+    return snmp_map_type_in(parameter_file);
+}
+
+int snmp_map_type_in(const std::filesystem::path& parameter_file) {
     params::ParameterDocument doc;
     if (doc.load(parameter_file).state != XmlLoadState::ok) return 1;
     const auto text = doc.text("SNMP_MapType");

@@ -14,6 +14,10 @@ namespace braidor::params {
 // missing or not a number: 0). Other product codes: 1.
 int select_type(int product_code, const std::filesystem::path& parameter_file);
 
+// SNMP_MapType as the parameter file holds it: a file that cannot be read
+// gives 1, a missing key or one that is not a number 0.
+int snmp_map_type_in(const std::filesystem::path& parameter_file);
+
 // Select_Map_SNMP: true only when SNMP_MAP, trimmed and upper-cased, reads
 // "VARIABLE"; a missing file, key or read failure gives false.
 bool select_map_snmp(const std::filesystem::path& parameter_file);

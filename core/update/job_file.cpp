@@ -7,7 +7,7 @@
 #include "app/variant.h"
 #include "common/atomic_file.h"
 #include "common/text.h"
-#include "params/parameter_document.h"
+#include "params/snmp_buttons.h"
 #include "update/job_operations.h"
 #include "update/update_products.h"
 
@@ -217,12 +217,7 @@ Status write_job_file(const JobFileInput& input, const std::filesystem::path& fi
 
 int job_snmp_map_type(int product_code, const std::filesystem::path& parameter_file) {
     if (product_code == 30 || product_code == 1018) return 1;
-    params::ParameterDocument doc;
-    if (doc.load(parameter_file).state != XmlLoadState::ok) return 1;
-    const auto text = doc.text("SNMP_MapType");
-    if (!text) return 0;
-    const auto value = parse_decimal(trim_view(*text));
-    return value ? static_cast<int>(*value) : 0;
+    return params::snmp_map_type_in(parameter_file);
 }
 
 }  // namespace braidor::update
